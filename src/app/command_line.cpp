@@ -1,0 +1,132 @@
+#include "app/command_line.hpp"
+
+#include "app/version.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+bool ParseUnsigned(const char* s, unsigned& out) {
+    auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
+    return ec == std::errc() && *p == '\0';
+}
+bool ParseInt(const char* s, int& out) {
+    auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
+    return ec == std::errc() && *p == '\0';
+}
+bool ParseDouble(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end && *end == '\0' && end != s;
+}
+} // namespace
+
+std::string UsageText() {
+    return "Usage: lanerush [options]\n"
+           "\n"
+           "  --help               show this text and exit\n"
+           "  --version            show the version and exit\n"
+           "  --data-dir DIR       keep saves and screenshots in DIR\n"
+           "  --seed N             seed the random numbers (a run is then reproducible)\n"
+           "  --size WxH           window size (default 1280x720)\n"
+           "  --fullscreen         start in full screen (F11 toggles)\n"
+           "  --steering MODE      buttons, tilt or wheel\n"
+           "  --headless           no window and no sound device\n"
+           "  --quick-run          start driving at once\n"
+           "  --autopilot          let the game drive\n"
+           "  --sim-seconds S      headless: game seconds to simulate\n"
+           "  --frames N           frames to run before exiting\n"
+           "  --screenshot FILE    save the last frame as PNG and exit\n"
+           "  --summary json       headless: print a JSON summary of the run\n"
+           "  --verbose            echo the debug log to stderr\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--quick-run") o.quickRun = true;
+        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--seed") {
+            unsigned s;
+            if (!value(v)) return std::nullopt;
+            if (!ParseUnsigned(v, s)) { error = "--seed needs a whole number, not '" + std::string(v) + "'"; return std::nullopt; }
+            o.seed = s;
+        } else if (a == "--sim-seconds") {
+            double s;
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, s) || s < 0 || s > 1e6) { error = "--sim-seconds needs a number of seconds, not '" + std::string(v) + "'"; return std::nullopt; }
+            o.simSeconds = s;
+        } else if (a == "--frames") {
+            int n;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, n) || n < 1) { error = "--frames needs a positive whole number, not '" + std::string(v) + "'"; return std::nullopt; }
+            o.frames = n;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            std::string s = v;
+            size_t x = s.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), w) || !ParseInt(s.substr(x + 1).c_str(), h) ||
+                w < 160 || h < 120 || w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT such as 1280x720, not '" + s + "'";
+                return std::nullopt;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--summary") {
+            if (!value(v)) return std::nullopt;
+            if (std::string(v) != "json") { error = "--summary supports only 'json'"; return std::nullopt; }
+            o.summary = v;
+        } else if (a == "--steering") {
+            if (!value(v)) return std::nullopt;
+            std::string s = v;
+            if (s != "buttons" && s != "tilt" && s != "wheel") { error = "--steering is buttons, tilt or wheel, not '" + s + "'"; return std::nullopt; }
+            o.steering = s;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int RunLaneRush(int argc, char** argv) {
+    std::string error;
+    auto opts = ParseOptions(argc, argv, error);
+    if (!opts) {
+        std::fprintf(stderr, "lanerush: %s\n", error.c_str());
+        return 2;
+    }
+    if (opts->help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (opts->version) {
+        std::printf("lanerush %s\n", LaneRushVersion());
+        return 0;
+    }
+    std::fprintf(stderr, "lanerush: the game itself is not built yet; try --help\n");
+    return 1;
+}

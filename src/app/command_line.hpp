@@ -1,0 +1,29 @@
+// The command line of `lanerush`: parsing and dispatch to the desktop game or the headless runner.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool quickRun = false;
+    bool autopilot = false;
+    bool fullscreen = false;
+    bool verbose = false;
+    std::optional<unsigned> seed;
+    std::optional<double> simSeconds;
+    std::optional<int> frames;
+    std::optional<int> width, height;
+    std::string dataDir;
+    std::string screenshot;
+    std::string summary;
+    std::string steering;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error` to one clear line.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+std::string UsageText();
+// The whole program: returns the exit code.
+int RunLaneRush(int argc, char** argv);

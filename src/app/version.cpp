@@ -1,0 +1,3 @@
+#include "app/version.hpp"
+
+const char* LaneRushVersion() { return LANERUSH_VERSION; }

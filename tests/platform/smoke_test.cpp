@@ -1,0 +1,5 @@
+#include "platform/scene.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(Smoke, Builds) { SUCCEED(); }
