@@ -1,5 +1,0 @@
-#include "platform/scene.hpp"
-
-#include <gtest/gtest.h>
-
-TEST(Smoke, Builds) { SUCCEED(); }
