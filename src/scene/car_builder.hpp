@@ -1,0 +1,72 @@
+// The player's cars: the content records read from content/cars.toml and the scene objects built
+// from them (chassis with body, wheel group with four wheels and two skid marks, brake-light and
+// body materials, headlights, a collider tagged "Player").
+#pragma once
+
+#include "platform/math.hpp"
+#include "player_car/car.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Scene;
+class Transform;
+
+// One car as the content describes it. Field names follow the file's keys.
+struct CarContent {
+    std::string name;
+    EnumCarsType type = EnumCarsType::SEDAN;
+    int price = 500;
+    bool locked = true;
+    int tyres_price = 200;
+    int tyre_styles = 8;            // how many tyre styles the car offers; style 0 is owned
+    Color color{1, 1, 1, 1};        // paint the car comes in
+    Vector3 size{1.8f, 1.4f, 4.4f}; // body width, height, length in metres
+
+    // Driving parameters (speeds in m/s, rates in m/s², angles in degrees).
+    float turn_speed = 0.2f;
+    float min_speed = 8;
+    float max_speed = 40;
+    float acceleration = 6;
+    float deceleration = 2;
+    float brake_deceleration = 8;
+    float max_roll_angle = 5;
+    float max_pitch_angle = 2;
+    float lerp_speed = 3;
+    float turn_limit = 3;
+    int total_gears = 4;
+
+    // Upgrade caps: speed in m/s, brakes and handling as displayed ratings.
+    float max_upgradable_speed = 50;
+    float max_upgradable_brakes = 40;
+    float max_upgradable_handling = 40;
+
+    int line = 0; // where the record starts in its file
+};
+
+// A content file that cannot be used; what() reads "file:line: key: problem".
+class ContentError : public std::runtime_error {
+public:
+    ContentError(std::string file, int line, std::string key, const std::string& problem);
+    std::string file;
+    int line;
+    std::string key;
+};
+
+// Reads every [[car]] of a cars file. Throws ContentError for an unreadable file, bad TOML, an
+// unknown key, a value of the wrong type or out of range, or a missing required key.
+std::vector<CarContent> LoadCarsContent(const std::filesystem::path& file);
+// The same from text; `sourceName` names the file in errors.
+std::vector<CarContent> ParseCarsContent(std::string_view text, const std::string& sourceName);
+
+// Builds one car under `parent` (inactive until the caller shows it) and returns its record with
+// every Car and CarControls field the content gives; m_CarID is `carId`.
+std::shared_ptr<Car> BuildPlayerCar(Scene& scene, const CarContent& content, int carId,
+                                    Transform* parent);
+// Every car of the list, in order, with m_CarID equal to its index.
+std::vector<std::shared_ptr<Car>> BuildPlayerCars(Scene& scene, const std::vector<CarContent>& cars,
+                                                  Transform* parent);
