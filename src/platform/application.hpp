@@ -1,0 +1,4 @@
+// The application facilities in one include.
+#pragma once
+
+#include "platform/application/application.hpp"

@@ -1,0 +1,23 @@
+// Where the game keeps what it writes: saved preferences and screenshots.
+#pragma once
+
+#include <string>
+
+class Paths {
+public:
+    // The data folder: the --data-dir override, else $XDG_DATA_HOME/lanerush, else
+    // ~/.local/share/lanerush. Not created by asking; see EnsureDataDir.
+    static std::string DataDir();
+    // The --data-dir option; a relative folder is taken from the current one now, so a
+    // later change of directory does not move it. Empty clears the override.
+    static void SetDataDir(const std::string& dir);
+    static std::string PrefsFile(); // DataDir()/prefs.sqlite3
+
+    // The rule behind DataDir, on given values (null or empty meaning unset).
+    static std::string ResolveDataDir(const char* xdgDataHome, const char* home,
+                                      const std::string& overrideDir);
+
+    // Creates the folder with its parents; false with a reason when it cannot be made.
+    static bool EnsureDir(const std::string& dir, std::string* error = nullptr);
+    static bool EnsureDataDir(std::string* error = nullptr) { return EnsureDir(DataDir(), error); }
+};
