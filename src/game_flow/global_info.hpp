@@ -3,12 +3,9 @@
 #pragma once
 
 #include "platform/scene.hpp"
+#include "player_car/car.hpp"
 
 #include <string>
-
-// Defined with the car record; declared here so the settings can hold them.
-enum class enumSteeringControls : int;
-enum class enumAccelerationControls : int;
 
 // The moment of the last daily-reward claim or streak reset, and the streak length.
 struct DateTimeInfo {

@@ -3,15 +3,13 @@
 #pragma once
 
 #include "platform/scene.hpp"
+#include "player_car/car.hpp"
 
 #include <memory>
 #include <vector>
 
 class AudioClip;
 class AudioSource;
-
-// Defined with the car record.
-enum class EnumCarsType : int;
 
 enum class EnumSounds : int {
     BUTTON = 0,
