@@ -1,0 +1,191 @@
+#include "platform/render/texture.hpp"
+
+#include "platform/render/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
+float FromByte(std::uint8_t b) {
+    return static_cast<float>(b) / 255.0f;
+}
+int PositiveMod(int v, int n) {
+    int r = v % n;
+    return r < 0 ? r + n : r;
+}
+std::weak_ptr<RenderTexture> g_activeTarget;
+} // namespace
+
+// ---- Texture ----
+
+Texture::Texture(int width, int height)
+    : m_width(std::max(1, width)), m_height(std::max(1, height)) {}
+
+Texture::~Texture() = default;
+
+// ---- Texture2D ----
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : Texture(width, height), m_format(format), m_mipChain(mipChain),
+      m_data(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) *
+                 static_cast<std::size_t>(bytesPerPixel()),
+             0) {}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFromRGBA(int width, int height,
+                                                   std::span<const std::uint8_t> rgba,
+                                                   bool topRowFirst, bool mipChain) {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    if (rgba.size() / row < static_cast<std::size_t>(height)) return nullptr;
+    auto tex = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32, mipChain);
+    for (int y = 0; y < height; ++y) {
+        int srcRow = topRowFirst ? height - 1 - y : y;
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(srcRow * row), row,
+                    tex->m_data.begin() + static_cast<std::ptrdiff_t>(y * row));
+    }
+    tex->Apply();
+    return tex;
+}
+
+int Texture2D::WrapX(int x) const {
+    return wrapMode() == TextureWrapMode::Repeat ? PositiveMod(x, m_width)
+                                                 : Mathf::Clamp(x, 0, m_width - 1);
+}
+
+int Texture2D::WrapY(int y) const {
+    return wrapMode() == TextureWrapMode::Repeat ? PositiveMod(y, m_height)
+                                                 : Mathf::Clamp(y, 0, m_height - 1);
+}
+
+std::size_t Texture2D::Offset(int x, int y) const {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+            static_cast<std::size_t>(x)) *
+           static_cast<std::size_t>(bytesPerPixel());
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    const std::uint8_t* p = m_data.data() + Offset(WrapX(x), WrapY(y));
+    float a = m_format == TextureFormat::RGBA32 ? FromByte(p[3]) : 1.0f;
+    return {FromByte(p[0]), FromByte(p[1]), FromByte(p[2]), a};
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    std::uint8_t* p = m_data.data() + Offset(x, y);
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    if (m_format == TextureFormat::RGBA32) p[3] = ToByte(c.a);
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    std::vector<Color> out;
+    out.reserve(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x)
+            out.push_back(GetPixel(x, y));
+    return out;
+}
+
+bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
+    if (pixels.size() != static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height))
+        return false;
+    std::size_t i = 0;
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x)
+            SetPixel(x, y, pixels[i++]);
+    return true;
+}
+
+void Texture2D::Fill(const Color& c) {
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x)
+            SetPixel(x, y, c);
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    if (!std::isfinite(u) || !std::isfinite(v)) return GetPixel(0, 0);
+    float fx = u * static_cast<float>(m_width) - 0.5f;
+    float fy = v * static_cast<float>(m_height) - 0.5f;
+    float flx = std::floor(fx), fly = std::floor(fy);
+    float tx = fx - flx, ty = fy - fly;
+    // Reduce before converting so that huge coordinates cannot overflow the int.
+    bool clamp = wrapMode() == TextureWrapMode::Clamp;
+    auto cell = [clamp](float f, int n) {
+        float fn = static_cast<float>(n);
+        return static_cast<int>(clamp ? Mathf::Clamp(f, -1.0f, fn) : std::fmod(f, fn));
+    };
+    int x0 = cell(flx, m_width), y0 = cell(fly, m_height);
+    Color c00 = GetPixel(x0, y0), c10 = GetPixel(x0 + 1, y0);
+    Color c01 = GetPixel(x0, y0 + 1), c11 = GetPixel(x0 + 1, y0 + 1);
+    auto lerp = [](const Color& a, const Color& b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                     a.a + (b.a - a.a) * t};
+    };
+    return lerp(lerp(c00, c10, tx), lerp(c01, c11, tx), ty);
+}
+
+void Texture2D::ReadPixels(const RenderTexture& src, const Rect& source, int destX, int destY) {
+    Texture2D content(src.width(), src.height(), TextureFormat::RGBA32, false);
+    if (IRenderer* r = Renderers::Current())
+        r->ReadBack(src, content);
+    else
+        content = src.colorBuffer();
+
+    int sx = Mathf::RoundToInt(source.x), sy = Mathf::RoundToInt(source.y);
+    int w = Mathf::RoundToInt(source.width), h = Mathf::RoundToInt(source.height);
+    for (int y = 0; y < h; ++y) {
+        int from = sy + y, to = destY + y;
+        if (from < 0 || from >= content.height() || to < 0 || to >= m_height) continue;
+        for (int x = 0; x < w; ++x) {
+            int fromX = sx + x, toX = destX + x;
+            if (fromX < 0 || fromX >= content.width() || toX < 0 || toX >= m_width) continue;
+            SetPixel(toX, to, content.GetPixel(fromX, from));
+        }
+    }
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
+    if (auto rt = RenderTexture::active()) ReadPixels(*rt, source, destX, destY);
+}
+
+// ---- RenderTexture ----
+
+RenderTexture::RenderTexture(int width, int height, int depth)
+    : Texture(width, height), m_depth(depth), m_color(width, height, TextureFormat::RGBA32, false) {
+}
+
+void RenderTexture::Fill(const Color& c) {
+    m_color.Fill(c);
+    BumpVersion();
+}
+
+void RenderTexture::Fill(const Color& c, const Rect& area) {
+    int x0 = std::max(0, Mathf::RoundToInt(area.x));
+    int y0 = std::max(0, Mathf::RoundToInt(area.y));
+    int x1 = std::min(m_width, Mathf::RoundToInt(area.x + area.width));
+    int y1 = std::min(m_height, Mathf::RoundToInt(area.y + area.height));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            m_color.SetPixel(x, y, c);
+    BumpVersion();
+}
+
+std::shared_ptr<Texture2D> RenderTexture::ToTexture2D(TextureFormat format) const {
+    auto tex = std::make_shared<Texture2D>(m_width, m_height, format, false);
+    tex->ReadPixels(*this, Rect(0, 0, static_cast<float>(m_width), static_cast<float>(m_height)), 0,
+                    0);
+    tex->Apply();
+    return tex;
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::active() {
+    return g_activeTarget.lock();
+}
+
+void RenderTexture::setActive(const std::shared_ptr<RenderTexture>& rt) {
+    g_activeTarget = rt;
+}
