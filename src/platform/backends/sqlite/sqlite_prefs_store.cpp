@@ -184,9 +184,9 @@ Result SqlitePrefsStore::Save(const PrefMap& entries, const std::set<std::string
         return Classify(rc, db, Status::Unwritable);
 
     // Every early return below leaves the transaction open; closing the connection rolls it back.
+    if (Result r = CheckSchema(db, Status::Unwritable); !r.ok()) return r;
     if (int rc = db.Exec(kCreateTable); rc != SQLITE_OK)
         return Classify(rc, db, Status::Unwritable);
-    if (Result r = CheckSchema(db, Status::Unwritable); !r.ok()) return r;
     if (wipe)
         if (int rc = db.Exec("DELETE FROM prefs"); rc != SQLITE_OK)
             return Classify(rc, db, Status::Unwritable);
