@@ -1,0 +1,24 @@
+#include "platform/backends/openal/open_audio.hpp"
+
+#include "platform/backends/null_audio/null_audio_device.hpp"
+#include "platform/backends/openal/openal_audio_device.hpp"
+
+#include <cstdio>
+
+std::unique_ptr<AudioDevice> OpenAudioOrSilence() {
+    return OpenAudioOrSilence(&OpenALAudioDevice::Open);
+}
+
+std::unique_ptr<AudioDevice> OpenAudioOrSilence(const AudioOpener& open) {
+    static bool s_warned = false;
+    std::string error;
+    std::unique_ptr<AudioDevice> device = open ? open(error) : nullptr;
+    if (device) return device;
+    if (!s_warned) {
+        s_warned = true;
+        if (error.empty()) error = "unknown reason";
+        std::fprintf(stderr, "lanerush: no audio device (%s); playing without sound\n",
+                     error.c_str());
+    }
+    return std::make_unique<NullAudioDevice>();
+}

@@ -1,0 +1,16 @@
+// Chooses the sound output of the desktop game.
+#pragma once
+
+#include "platform/audio/audio_device.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using AudioOpener = std::function<std::unique_ptr<AudioDevice>(std::string& error)>;
+
+// The default OpenAL device, or the silent one when there is none; the first failure in a
+// run says so on stderr, once.
+std::unique_ptr<AudioDevice> OpenAudioOrSilence();
+// Same, with another way of opening the device (tests).
+std::unique_ptr<AudioDevice> OpenAudioOrSilence(const AudioOpener& open);
