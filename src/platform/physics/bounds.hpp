@@ -1,0 +1,40 @@
+// Boxes in world space: the axis-aligned bounds of a collider and the turned box it really is.
+#pragma once
+
+#include "platform/math.hpp"
+
+// An axis-aligned box given by its centre and half its size.
+struct Bounds {
+    Vector3 center{0, 0, 0};
+    Vector3 extents{0, 0, 0};
+
+    Bounds() = default;
+    Bounds(const Vector3& c, const Vector3& size) : center(c), extents(size * 0.5f) {}
+
+    Vector3 size() const { return extents * 2.0f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    // Inclusive of the faces.
+    bool Contains(const Vector3& p) const {
+        return glm::all(glm::lessThanEqual(glm::abs(p - center), extents));
+    }
+    bool Intersects(const Bounds& o) const {
+        return glm::all(glm::lessThanEqual(glm::abs(o.center - center), extents + o.extents));
+    }
+};
+
+// A box as the transform poses it: centre, rotation and half size along its own axes.
+struct OrientedBox {
+    Vector3 center{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 halfExtents{0, 0, 0};
+
+    bool operator==(const OrientedBox&) const = default;
+    // The smallest axis-aligned box around it.
+    Bounds AxisAligned() const {
+        glm::mat3 r = glm::mat3_cast(rotation);
+        Vector3 e = glm::abs(r[0]) * halfExtents.x + glm::abs(r[1]) * halfExtents.y +
+                    glm::abs(r[2]) * halfExtents.z;
+        return Bounds(center, e * 2.0f);
+    }
+};

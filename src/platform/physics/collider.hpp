@@ -1,0 +1,38 @@
+// Colliders: the solids that ray queries hit and that report contacts.
+//
+// A collider joins the scene's PhysicsWorld while it is enabled on an active object and leaves it
+// when disabled, deactivated or destroyed. Contacts are reported to the components of the object
+// that holds the collider, also when that object is a child of a larger model: put the collider on
+// the object whose components should hear about it.
+#pragma once
+
+#include "platform/physics/bounds.hpp"
+#include "platform/scene/component.hpp"
+
+class Collider : public Component {
+public:
+    Collider() = default;
+    Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
+
+    // Kept for the content's sake; triggers make contacts like any other solid.
+    bool isTrigger = false;
+
+    // The world-space box around the collider, where its transform puts it now.
+    Bounds bounds() const { return worldBox().AxisAligned(); }
+    // The collider's solid in world space, where its transform puts it now.
+    virtual OrientedBox worldBox() const = 0;
+
+    // Membership of the physics world follows the lifecycle.
+    void OnEnable() final;
+    void OnDisable() final;
+    void OnDestroy() final;
+};
+
+// A box given in the object's own frame, scaled by its lossy scale and posed by its transform.
+class BoxCollider : public ComponentOf<BoxCollider, Collider> {
+public:
+    Vector3 center{0, 0, 0};
+    Vector3 size{1, 1, 1};
+
+    OrientedBox worldBox() const override;
+};
