@@ -317,6 +317,15 @@ TEST(OpenAudioTest, FailureFallsBackToSilenceAndSaysSoOnce) {
     EXPECT_NE(dynamic_cast<NullAudioDevice*>(second.get()), nullptr);
 }
 
+// Whatever the machine has: a device, or a reason and no chatter from the sound libraries.
+TEST(OpenAudioTest, OpeningTheDefaultOutputIsQuiet) {
+    std::string error;
+    testing::internal::CaptureStderr();
+    auto device = OpenALAudioDevice::Open(error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(device || !error.empty());
+}
+
 // Real mixing through OpenAL Soft, rendered into memory.
 class OpenALLoopbackTest : public ::testing::Test {
 protected:
