@@ -1,7 +1,6 @@
 // Everything about rendering data in one include.
 #pragma once
 
-#include "platform/render/bounds.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/material.hpp"

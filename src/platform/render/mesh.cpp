@@ -92,7 +92,7 @@ void Mesh::RecalculateBounds() {
             lo = glm::min(lo, v);
             hi = glm::max(hi, v);
         }
-        m_bounds.SetMinMax(lo, hi);
+        m_bounds = Bounds((lo + hi) * 0.5f, hi - lo);
     }
     Changed();
 }

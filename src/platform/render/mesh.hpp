@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/math.hpp"
-#include "platform/render/bounds.hpp"
+#include "platform/physics/bounds.hpp"
 #include "platform/render/version_counter.hpp"
 #include "platform/scene/object.hpp"
 

@@ -58,10 +58,12 @@ Bounds MeshRenderer::bounds() const {
     if (!t) return local;
     Matrix4x4 m = t->localToWorldMatrix();
     Vector3 lo = local.min(), hi = local.max();
-    Bounds out(Vector3(m * Vector4(lo, 1.0f)), Vector3(0, 0, 0));
-    for (int i = 1; i < 8; ++i) {
+    Vector3 outLo(0), outHi(0);
+    for (int i = 0; i < 8; ++i) {
         Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-        out.Encapsulate(Vector3(m * Vector4(corner, 1.0f)));
+        Vector3 w(m * Vector4(corner, 1.0f));
+        outLo = i == 0 ? w : glm::min(outLo, w);
+        outHi = i == 0 ? w : glm::max(outHi, w);
     }
-    return out;
+    return Bounds((outLo + outHi) * 0.5f, outHi - outLo);
 }

@@ -1,7 +1,6 @@
 // Draws a mesh with one material per submesh. Disabling the component hides it.
 #pragma once
 
-#include "platform/render/bounds.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/scene/component.hpp"
