@@ -1,0 +1,4 @@
+// The immediate-mode GUI pass in one include.
+#pragma once
+
+#include "platform/gui/gui.hpp"
