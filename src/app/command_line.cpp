@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include "app/headless_runner.hpp"
 #include "app/version.hpp"
 
 #include <charconv>
@@ -55,35 +56,52 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return true;
         };
         const char* v = nullptr;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--quick-run") o.quickRun = true;
-        else if (a == "--autopilot") o.autopilot = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--verbose") o.verbose = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--quick-run")
+            o.quickRun = true;
+        else if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--seed") {
             unsigned s;
             if (!value(v)) return std::nullopt;
-            if (!ParseUnsigned(v, s)) { error = "--seed needs a whole number, not '" + std::string(v) + "'"; return std::nullopt; }
+            if (!ParseUnsigned(v, s)) {
+                error = "--seed needs a whole number, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
             o.seed = s;
         } else if (a == "--sim-seconds") {
             double s;
             if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, s) || s < 0 || s > 1e6) { error = "--sim-seconds needs a number of seconds, not '" + std::string(v) + "'"; return std::nullopt; }
+            if (!ParseDouble(v, s) || s < 0 || s > 1e6) {
+                error = "--sim-seconds needs a number of seconds, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
             o.simSeconds = s;
         } else if (a == "--frames") {
             int n;
             if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, n) || n < 1) { error = "--frames needs a positive whole number, not '" + std::string(v) + "'"; return std::nullopt; }
+            if (!ParseInt(v, n) || n < 1) {
+                error = "--frames needs a positive whole number, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
             o.frames = n;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             std::string s = v;
             size_t x = s.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), w) || !ParseInt(s.substr(x + 1).c_str(), h) ||
-                w < 160 || h < 120 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), w) ||
+                !ParseInt(s.substr(x + 1).c_str(), h) || w < 160 || h < 120 || w > 16384 ||
+                h > 16384) {
                 error = "--size needs WIDTHxHEIGHT such as 1280x720, not '" + s + "'";
                 return std::nullopt;
             }
@@ -97,12 +115,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.screenshot = v;
         } else if (a == "--summary") {
             if (!value(v)) return std::nullopt;
-            if (std::string(v) != "json") { error = "--summary supports only 'json'"; return std::nullopt; }
+            if (std::string(v) != "json") {
+                error = "--summary supports only 'json'";
+                return std::nullopt;
+            }
             o.summary = v;
         } else if (a == "--steering") {
             if (!value(v)) return std::nullopt;
             std::string s = v;
-            if (s != "buttons" && s != "tilt" && s != "wheel") { error = "--steering is buttons, tilt or wheel, not '" + s + "'"; return std::nullopt; }
+            if (s != "buttons" && s != "tilt" && s != "wheel") {
+                error = "--steering is buttons, tilt or wheel, not '" + s + "'";
+                return std::nullopt;
+            }
             o.steering = s;
         } else {
             error = "unknown option '" + a + "' (see --help)";
@@ -127,6 +151,7 @@ int RunLaneRush(int argc, char** argv) {
         std::printf("lanerush %s\n", LaneRushVersion());
         return 0;
     }
-    std::fprintf(stderr, "lanerush: the game itself is not built yet; try --help\n");
+    if (opts->headless) return RunHeadless(*opts);
+    std::fprintf(stderr, "lanerush: the desktop game comes later; try --headless --quick-run\n");
     return 1;
 }

@@ -1,0 +1,180 @@
+#include "app/headless_runner.hpp"
+
+#include "app/autopilot.hpp"
+#include "app/command_line.hpp"
+#include "game_flow/game_manager.hpp"
+#include "game_flow/global_info.hpp"
+#include "menus/menu_manager.hpp"
+#include "persistence/player_prefs_manager.hpp"
+#include "platform/application.hpp"
+#include "platform/audio.hpp"
+#include "platform/engine.hpp"
+#include "platform/input.hpp"
+#include "platform/paths.hpp"
+#include "platform/prefs.hpp"
+#include "platform/random.hpp"
+#include "platform/scheduler.hpp"
+#include "platform/time.hpp"
+#include "player_car/car_manager.hpp"
+#include "scene/game_scene.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+const char* StateName(EnumGameState s) {
+    switch (s) {
+    case EnumGameState::STARTING:
+        return "STARTING";
+    case EnumGameState::PLAYING:
+        return "PLAYING";
+    case EnumGameState::PAUSED:
+        return "PAUSED";
+    case EnumGameState::ACCIDENT:
+        return "ACCIDENT";
+    case EnumGameState::GAMEOVER:
+        return "GAMEOVER";
+    }
+    return "?";
+}
+
+template <class T> std::string Number(T v) {
+    std::array<char, 48> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
+}
+
+// Starts the run once every component has started (the saved state is loaded by then).
+class QuickRunStarter : public ComponentOf<QuickRunStarter> {
+public:
+    explicit QuickRunStarter(std::optional<enumSteeringControls> steering = std::nullopt)
+        : m_steering(steering) {
+        DefineMethod("Begin", &QuickRunStarter::Begin);
+    }
+    void Start() override { Invoke("Begin", 0.0f); }
+    void Begin() { StartQuickRun(m_steering); }
+
+private:
+    std::optional<enumSteeringControls> m_steering;
+};
+
+std::optional<enumSteeringControls> SteeringOption(const std::string& name) {
+    if (name == "buttons") return enumSteeringControls::ButtonControls;
+    if (name == "tilt") return enumSteeringControls::TiltControls;
+    if (name == "wheel") return enumSteeringControls::Steering;
+    return std::nullopt;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "lanerush: %s\n", message.c_str());
+    return 2;
+}
+} // namespace
+
+std::string QuickRunSummary::ToJson() const {
+    return "{\"seed\": " + Number(seed) + ", \"sim_seconds\": " + Number(sim_seconds) +
+           ", \"frames\": " + Number(frames) + ", \"state\": \"" + state +
+           "\", \"distance_km\": " + Number(distance_km) +
+           ", \"top_speed_kmh\": " + Number(top_speed_kmh) +
+           ", \"time_above_100_s\": " + Number(time_above_100_s) + ", \"gear\": " + Number(gear) +
+           ", \"money\": " + Number(money) + "}";
+}
+
+void StartQuickRun(std::optional<enumSteeringControls> steering) {
+    CarManager* cars = CarManager::Instance();
+    MenuManager* menu = MenuManager::Instance();
+    if (!cars || !menu || cars->m_CarsList.empty()) return;
+
+    int last =
+        std::clamp(GlobalInfo::g_LastSelectedCar, 0, static_cast<int>(cars->m_CarsList.size()) - 1);
+    cars->m_selectedCar = cars->m_CarsList[last];
+    if (cars->m_selectedCar->m_CarFull) cars->m_selectedCar->m_CarFull->SetActive(true);
+
+    // As the settings routine does at start-up: the modes in force, then a one-run override.
+    cars->SwitchSteeringControls(static_cast<int>(GlobalInfo::g_SteerControl));
+    cars->SwitchAccelerationControls(static_cast<int>(GlobalInfo::g_AccelerationControl));
+    if (steering) cars->SwitchSteeringControls(static_cast<int>(*steering));
+
+    cars->InitializeParams();
+    if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
+        prefs->SetPlayerPrefsData(enumPlayerPrefsData::CarsInfo);
+        prefs->SetPlayerPrefsData(enumPlayerPrefsData::LastSelCar);
+    }
+    menu->SelectMenu(EnumMenus::Playing);
+}
+
+QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options) {
+    Time::Reset();
+    Scheduler::Get().Clear();
+    InputFeed::Reset();
+    Application::SetHeadless(true);
+    AudioSystem::Get().SetDevice(nullptr);
+    Random::InitState(options.seed);
+
+    QuickRunSummary summary;
+    {
+        Engine engine;
+        engine.Load([&](Scene& scene) {
+            BuildGameScene(scene, content);
+            GameObject* runner = scene.CreateGameObject("QuickRun");
+            runner->AddComponent<QuickRunStarter>(options.steering);
+            if (options.autopilot) runner->AddComponent<Autopilot>(options.seed);
+        });
+
+        float topSpeed = 0;
+        for (int i = 0; i < options.frames; ++i) {
+            engine.Frame(kQuickRunFrameTime);
+            if (GameManager* gm = GameManager::Instance())
+                topSpeed = std::max(topSpeed, gm->m_GameSpeed * 3.6f);
+        }
+
+        GameManager* gm = GameManager::Instance();
+        CarManager* cars = CarManager::Instance();
+        summary.seed = options.seed;
+        summary.frames = options.frames;
+        summary.sim_seconds = options.frames / 60.0;
+        summary.state = gm ? StateName(gm->m_GameState) : "STARTING";
+        summary.distance_km = gm ? gm->m_DistanceCovered : 0;
+        summary.top_speed_kmh = topSpeed;
+        summary.time_above_100_s = gm ? gm->m_TimeAboveHundred : 0;
+        summary.gear =
+            cars && cars->m_selectedCar ? cars->m_selectedCar->m_Controls.m_CurrentGear : 0;
+        summary.money = GlobalInfo::g_Money;
+    }
+    Scheduler::Get().Clear();
+    InputFeed::Reset();
+    return summary;
+}
+
+int RunHeadless(const Options& opts) {
+    if (!opts.quickRun) return Fail("--headless needs --quick-run (the menus are not built yet)");
+    if (!opts.screenshot.empty())
+        return Fail("--screenshot needs the desktop renderer, which is not built yet");
+    if (!opts.simSeconds && !opts.frames)
+        return Fail("--quick-run needs --sim-seconds S or --frames N");
+
+    QuickRunOptions run;
+    run.seed = opts.seed.value_or(1);
+    run.autopilot = opts.autopilot;
+    run.frames =
+        opts.frames ? *opts.frames : static_cast<int>(std::llround(*opts.simSeconds * 60.0));
+    if (!opts.steering.empty()) run.steering = SteeringOption(opts.steering);
+
+    GameContent content;
+    try {
+        content = LoadGameContent(DefaultContentDir());
+    } catch (const ContentError& e) {
+        return Fail(e.what());
+    }
+
+    if (!opts.dataDir.empty()) Paths::SetDataDir(opts.dataDir);
+    PlayerPrefs::Open();
+    QuickRunSummary summary = RunQuickRun(content, run);
+    PlayerPrefs::Close();
+
+    if (opts.summary == "json") std::printf("%s\n", summary.ToJson().c_str());
+    return 0;
+}
