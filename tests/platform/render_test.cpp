@@ -362,13 +362,16 @@ class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::Reset();
+        m_previousScene = Scene::Active();
         Scene::SetActive(&scene);
     }
     void TearDown() override {
         Screen::Reset();
         Renderers::Set(nullptr);
         RenderTexture::setActive(nullptr);
+        Scene::SetActive(m_previousScene);
     }
+    Scene* m_previousScene = nullptr;
     Scene scene;
     Camera* MakeCamera(const char* name = "cam") {
         return scene.CreateGameObject(name)->AddComponent<Camera>();
