@@ -9,6 +9,13 @@
 #include <algorithm>
 
 namespace {
+// Every canvas in existence, in the order they were made: finding a scene's canvases must not
+// mean looking through every object of the scene on each pointer event.
+std::vector<Canvas*>& AllCanvases() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+
 void CollectGraphics(RectTransform* rt, std::vector<Graphic*>& out) {
     GameObject* obj = rt->gameObject();
     if (!obj->activeSelf()) return;
@@ -18,6 +25,19 @@ void CollectGraphics(RectTransform* rt, std::vector<Graphic*>& out) {
         if (child->isRect()) CollectGraphics(static_cast<RectTransform*>(child), out);
 }
 } // namespace
+
+Canvas::Canvas() {
+    AllCanvases().push_back(this);
+}
+
+Canvas::Canvas(const Canvas& o) : ComponentOf(o), sortingOrder(o.sortingOrder) {
+    AllCanvases().push_back(this);
+}
+
+Canvas::~Canvas() {
+    auto& all = AllCanvases();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
 
 Vector2 Canvas::ScreenSize() {
     return {static_cast<float>(std::max(1, Screen::width())),
@@ -59,11 +79,13 @@ void Canvas::RefreshIfNeeded() {
 
 std::vector<Canvas*> Canvas::RootCanvases(const Scene& scene) {
     std::vector<Canvas*> out;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->rectTransform() && c->isRootCanvas()) {
-            c->RefreshIfNeeded();
-            out.push_back(c);
-        }
+    for (Canvas* c : AllCanvases()) {
+        GameObject* obj = c->gameObject();
+        if (!obj || obj->scene() != &scene || c->m_destroyed || !c->enabled()) continue;
+        if (!obj->activeInHierarchy() || !c->rectTransform() || !c->isRootCanvas()) continue;
+        c->RefreshIfNeeded();
+        out.push_back(c);
+    }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });

@@ -21,6 +21,11 @@ public:
     static constexpr float kReferenceWidth = 1920.0f;
     static constexpr float kReferenceHeight = 1080.0f;
 
+    Canvas();
+    Canvas(const Canvas& o);
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas() override;
+
     // Canvases with a higher order draw on top and take pointer events first.
     int sortingOrder = 0;
 
@@ -42,7 +47,8 @@ public:
     void Refresh();
     void RefreshIfNeeded();
 
-    // The active, enabled root canvases, back to front (by sorting order, then scene order).
+    // The active, enabled root canvases of a scene, back to front (by sorting order, then the
+    // order they were made in).
     static std::vector<Canvas*> RootCanvases(const Scene& scene);
     // Every active, enabled graphic of those canvases, back to front: a parent before its
     // children, children in order.

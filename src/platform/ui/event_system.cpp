@@ -44,12 +44,11 @@ RectTransform* TopmostAt(RectTransform* rt, const Matrix4x4& parentWorld, Vector
         if (RectTransform* hit = TopmostAt(static_cast<RectTransform*>(kids[i]), world, point))
             return hit;
     }
-    if (!Catches(rt->gameObject())) return nullptr;
+    // Geometry first: it is cheaper than looking through the components.
     Vector2 f;
-    if (RectTransformUtility::FractionInCorners(rt->CornersWith(world), point, f) && f.x >= 0.0f &&
-        f.x < 1.0f && f.y >= 0.0f && f.y < 1.0f)
-        return rt;
-    return nullptr;
+    bool inside = RectTransformUtility::FractionInCorners(rt->CornersWith(world), point, f) &&
+                  f.x >= 0.0f && f.x < 1.0f && f.y >= 0.0f && f.y < 1.0f;
+    return inside && Catches(rt->gameObject()) ? rt : nullptr;
 }
 
 // The nearest enabled control at or above the element, if it is interactable.
