@@ -1,0 +1,642 @@
+#include "platform/backends/gl/gl_renderer.hpp"
+
+#include "platform/backends/gl/gl_canvas.hpp"
+#include "platform/backends/gl/gl_shaders.hpp"
+#include "platform/render.hpp"
+#include "platform/scene.hpp"
+#include "platform/ui/text_mesh.hpp"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Objects up to this size across (metres) get a blob shadow of their own.
+constexpr float kMaxShadowFootprint = 8.0f;
+constexpr float kShadowStrength = 0.55f;
+// Material caches unused this many frames are dropped.
+constexpr int kKeepMaterialFrames = 120;
+
+bool Contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+// Whether a box (in model space) lies wholly outside one side of the clip volume.
+bool OutsideFrustum(const Matrix4x4& mvp, const Bounds& b) {
+    const Vector3 lo = b.min(), hi = b.max();
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const Vector4 c = mvp * Vector4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                                        (i & 4) ? hi.z : lo.z, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return true;
+    return false;
+}
+
+Bounds Union(const Bounds& a, const Bounds& b) {
+    const Vector3 lo = glm::min(a.min(), b.min()), hi = glm::max(a.max(), b.max());
+    return Bounds((lo + hi) * 0.5f, hi - lo);
+}
+
+void SetMatrix(GLint loc, const Matrix4x4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetColor3(GLint loc, const Color& c) {
+    glUniform3f(loc, c.r, c.g, c.b);
+}
+
+struct TextVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    std::uint8_t color[4];
+};
+} // namespace
+
+// What a material asks of the lit program, worked out once per material version.
+struct GlRenderer::MaterialState {
+    std::uint64_t version = 0;
+    int lastUsed = 0;
+    int flags = 0;
+    Color color = Color::white();
+    Color newColor = Color::white();
+    Vector2 strip{0, 0};
+    Vector4 mainST{1, 1, 0, 0};
+    const Texture* mainTex = nullptr;
+    const Texture* bumpMap = nullptr;
+    float bumpScale = 1.0f;
+    Color emission = Color::black();
+    float gloss = 0.2f;
+    float specular = 0.1f;
+    bool blended = false;
+    bool additive = false;
+    bool castsShadow = true;
+    int cull = 2; // 0 none, 1 front, 2 back
+    int queue = RenderQueue::Geometry;
+};
+
+struct GlRenderer::DrawItem {
+    const GpuMesh* mesh;
+    GpuMesh::Range range;
+    Matrix4x4 model;
+    const MaterialState* material;
+    float distance;
+    bool mirrored;
+};
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    GlResources::FreeTarget(m_screen);
+    if (m_quadVao) glDeleteVertexArrays(1, &m_quadVao);
+    if (m_quadVbo) glDeleteBuffers(1, &m_quadVbo);
+    if (m_textVao) glDeleteVertexArrays(1, &m_textVao);
+    if (m_textVbo) glDeleteBuffers(1, &m_textVbo);
+    if (Renderers::Current() == this) Renderers::Set(nullptr);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+    auto r = std::unique_ptr<GlRenderer>(new GlRenderer());
+    if (!r->Init(error)) return nullptr;
+    return r;
+}
+
+bool GlRenderer::Init(std::string* error) {
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL 3.3 is not available";
+        return false;
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m_resources = std::make_unique<GlResources>(std::min(4, static_cast<int>(maxSamples)));
+    std::string why;
+    if (!m_lit.Build(GlShaders::kLitVertex, GlShaders::kLitFragment, &why) ||
+        !m_shadow.Build(GlShaders::kShadowVertex, GlShaders::kShadowFragment, &why)) {
+        if (error) *error = "renderer: " + why;
+        return false;
+    }
+    m_canvas = std::make_unique<GlCanvas>(*m_resources);
+    if (!m_canvas->Init(&why)) {
+        if (error) *error = "renderer: " + why;
+        return false;
+    }
+    m_lit.Use();
+    glUniform1i(m_lit.Uniform("uMainTex"), 0);
+    glUniform1i(m_lit.Uniform("uBumpMap"), 1);
+
+    const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &m_quadVao);
+    glGenBuffers(1, &m_quadVbo);
+    glBindVertexArray(m_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
+    glGenVertexArrays(1, &m_textVao);
+    glGenBuffers(1, &m_textVbo);
+    glBindVertexArray(m_textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_textVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(TextVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(TextVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(TextVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(TextVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(TextVertex, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+int GlRenderer::samples() const {
+    return m_resources->samples();
+}
+
+const std::string& GlRenderer::fontError() const {
+    return m_canvas->fontError();
+}
+
+const GlRenderer::MaterialState& GlRenderer::StateOf(const Material& m) {
+    auto& slot = m_materials[&m];
+    if (!slot) slot = std::make_unique<MaterialState>();
+    MaterialState& s = *slot;
+    s.lastUsed = m_frame;
+    if (s.version == m.version()) return s;
+    s = MaterialState{};
+    s.version = m.version();
+    s.lastUsed = m_frame;
+    const std::string& shader = m.shaderName();
+    s.color = m.HasProperty("_Color") ? m.GetColor("_Color") : Color::white();
+    if (m.HasProperty("_StripPointZMin") || m.HasProperty("_StripPointZMax")) {
+        s.flags |= GlShaders::kPaintSweep;
+        s.newColor = m.HasProperty("_NewColor") ? m.GetColor("_NewColor") : s.color;
+        s.strip = {m.GetFloat("_StripPointZMin"), m.GetFloat("_StripPointZMax")};
+        if (s.strip.x > s.strip.y) std::swap(s.strip.x, s.strip.y);
+    }
+    if (auto tex = m.mainTexture()) {
+        s.flags |= GlShaders::kMainTex;
+        s.mainTex = tex.get();
+    }
+    const Vector2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
+    s.mainST = {scale.x, scale.y, offset.x, offset.y};
+    if (m.IsKeywordEnabled("_NORMALMAP"))
+        if (auto bump = m.GetTexture("_BumpMap")) {
+            s.flags |= GlShaders::kNormalMap;
+            s.bumpMap = bump.get();
+            s.bumpScale = m.HasProperty("_BumpScale") ? m.GetFloat("_BumpScale") : 1.0f;
+        }
+    if (m.IsKeywordEnabled("_EMISSION")) {
+        s.flags |= GlShaders::kEmission;
+        s.emission = m.GetColor("_EmissionColor");
+    }
+    if (m.HasProperty("_Glossiness")) s.gloss = Mathf::Clamp01(m.GetFloat("_Glossiness"));
+    s.specular = 0.08f + 0.7f * s.gloss * s.gloss + 0.3f * Mathf::Clamp01(m.GetFloat("_Metallic"));
+    if (Contains(shader, "Unlit") || Contains(shader, "Sky")) s.flags |= GlShaders::kUnlit;
+    if (Contains(shader, "Sky")) s.flags |= GlShaders::kNoFog;
+    s.additive = Contains(shader, "Additive");
+    if (s.additive) s.flags |= GlShaders::kAdditive | GlShaders::kUnlit;
+    s.queue = m.renderQueue();
+    s.blended = m.isTransparent() || s.additive;
+    s.castsShadow = !s.blended && !(s.flags & GlShaders::kUnlit);
+    if (m.HasProperty("_Cull")) s.cull = Mathf::Clamp(static_cast<int>(m.GetFloat("_Cull")), 0, 2);
+    return s;
+}
+
+void GlRenderer::CollectDraws(Scene& scene, const Camera& camera, const Matrix4x4& viewProj,
+                              const Vector3& eye) {
+    m_opaque.clear();
+    m_blended.clear();
+    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled() || !r->mesh || !camera.DrawsLayer(r->gameObject()->layer())) continue;
+        const GpuMesh* gpu = m_resources->GetMesh(*r->mesh);
+        if (!gpu) continue;
+        const Matrix4x4 model = r->transform()->localToWorldMatrix();
+        if (OutsideFrustum(viewProj * model, r->mesh->bounds())) continue;
+        const Vector3 centre = Vector3(model * Vector4(r->mesh->bounds().center, 1.0f));
+        const float distance = glm::length(centre - eye);
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        const size_t n = std::min(gpu->subMeshes.size(), r->sharedMaterials.size());
+        for (size_t i = 0; i < n; ++i) {
+            if (!r->sharedMaterials[i] || gpu->subMeshes[i].count == 0) continue;
+            const MaterialState& m = StateOf(*r->sharedMaterials[i]);
+            DrawItem item{gpu, gpu->subMeshes[i], model, &m, distance, mirrored};
+            (m.blended ? m_blended : m_opaque).push_back(item);
+        }
+    }
+    // Near to far for opaque work (cheap on a software rasteriser), far to near when blended.
+    std::sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
+        return a.distance < b.distance;
+    });
+    std::sort(m_blended.begin(), m_blended.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
+        return a.distance > b.distance;
+    });
+}
+
+void GlRenderer::SetFrameUniforms(const Vector3& eye) {
+    glUniform3f(m_lit.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+    glUniform3f(m_lit.Uniform("uSunDir"), m_sun.direction.x, m_sun.direction.y, m_sun.direction.z);
+    glUniform3f(m_lit.Uniform("uSunColor"), m_sun.color.x, m_sun.color.y, m_sun.color.z);
+    SetColor3(m_lit.Uniform("uAmbient"), RenderSettings::ambientLight);
+    SetColor3(m_lit.Uniform("uFogColor"), RenderSettings::fogColor);
+    glUniform3f(m_lit.Uniform("uFog"), RenderSettings::fogStartDistance,
+                RenderSettings::fogEndDistance, RenderSettings::fog ? 1.0f : 0.0f);
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProj,
+                           bool blended) {
+    if (items.empty()) return;
+    m_lit.Use();
+    SetMatrix(m_lit.Uniform("uViewProj"), viewProj);
+    const GLint uModel = m_lit.Uniform("uModel"), uNormal = m_lit.Uniform("uNormalMatrix");
+    const MaterialState* current = nullptr;
+    const GpuMesh* bound = nullptr;
+    int cull = -1;
+    bool mirrored = false;
+    glFrontFace(GL_CW);
+    for (const DrawItem& d : items) {
+        const MaterialState& m = *d.material;
+        if (&m != current) {
+            current = &m;
+            glUniform1i(m_lit.Uniform("uFlags"), m.flags);
+            glUniform4f(m_lit.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform4f(m_lit.Uniform("uNewColor"), m.newColor.r, m.newColor.g, m.newColor.b,
+                        m.newColor.a);
+            glUniform2f(m_lit.Uniform("uStrip"), m.strip.x, m.strip.y);
+            glUniform4f(m_lit.Uniform("uMainST"), m.mainST.x, m.mainST.y, m.mainST.z, m.mainST.w);
+            glUniform1f(m_lit.Uniform("uBumpScale"), m.bumpScale);
+            SetColor3(m_lit.Uniform("uEmission"), m.emission);
+            glUniform1f(m_lit.Uniform("uGloss"), m.gloss);
+            glUniform1f(m_lit.Uniform("uSpecular"), m.specular);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, m_resources->GetTexture(m.mainTex));
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, m_resources->GetTexture(m.bumpMap));
+            if (blended) {
+                if (m.additive)
+                    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                        GL_ONE_MINUS_SRC_ALPHA);
+            }
+        }
+        if (m.cull != cull || d.mirrored != mirrored) {
+            cull = m.cull;
+            mirrored = d.mirrored;
+            if (cull == 0)
+                glDisable(GL_CULL_FACE);
+            else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
+            }
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+        }
+        SetMatrix(uModel, d.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+        if (d.mesh != bound) {
+            bound = d.mesh;
+            glBindVertexArray(bound->vao);
+        }
+        glDrawElements(
+            GL_TRIANGLES, d.range.count, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(d.range.start) * sizeof(std::uint32_t)));
+        ++m_stats.drawCalls;
+        m_stats.triangles += d.range.count / 3;
+    }
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);
+}
+
+void GlRenderer::DrawShadows(Scene& scene, const Camera& camera, const Matrix4x4& viewProj) {
+    // One blob per compact object: casters are grouped under their highest ancestor whose
+    // casters together still fit the footprint, so a car's body, cabin and wheels share one.
+    std::unordered_map<const Transform*, Bounds> subtree;
+    std::vector<std::pair<const Transform*, Bounds>> casters;
+    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled() || !r->castShadows || !r->mesh || r->sharedMaterials.empty() ||
+            !r->sharedMaterials[0] || !camera.DrawsLayer(r->gameObject()->layer()))
+            continue;
+        if (!StateOf(*r->sharedMaterials[0]).castsShadow || r->mesh->vertexCount() == 0) continue;
+        const Bounds b = r->bounds();
+        if (b.size().x > kMaxShadowFootprint || b.size().z > kMaxShadowFootprint) continue;
+        casters.emplace_back(r->transform(), b);
+        for (const Transform* t = r->transform(); t; t = t->parent()) {
+            auto [it, added] = subtree.try_emplace(t, b);
+            if (!added) it->second = Union(it->second, b);
+        }
+    }
+    std::unordered_map<const Transform*, bool> groups;
+    for (const auto& [t, b] : casters) {
+        const Transform* group = t;
+        for (const Transform* up = t->parent(); up; up = up->parent()) {
+            const Vector3 size = subtree[up].size();
+            if (size.x > kMaxShadowFootprint || size.z > kMaxShadowFootprint) break;
+            group = up;
+        }
+        groups[group] = true;
+    }
+    if (groups.empty()) return;
+
+    m_shadow.Use();
+    SetMatrix(m_shadow.Uniform("uViewProj"), viewProj);
+    glBindVertexArray(m_quadVao);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glUniform1f(m_shadow.Uniform("uStrength"), kShadowStrength);
+    for (const auto& [t, _] : groups) {
+        const Bounds& b = subtree[t];
+        const float soft = 0.15f + 0.25f * std::min(b.extents.x, b.extents.z);
+        const Vector2 half(b.extents.x + soft * 0.6f, b.extents.z + soft * 0.6f);
+        glUniform3f(m_shadow.Uniform("uCenter"), b.center.x, b.min().y + 0.02f, b.center.z);
+        glUniform2f(m_shadow.Uniform("uHalf"), half.x, half.y);
+        glUniform1f(m_shadow.Uniform("uSoftness"), soft);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++m_stats.shadows;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawTextMeshes(Scene& scene, const Camera& camera, const Matrix4x4& viewProj,
+                                const Vector3& eye) {
+    const FontFace* regular = m_canvas->fonts().regular();
+    if (!regular) return;
+    std::vector<TextVertex> vertices;
+    GlyphAtlas& atlas = m_canvas->atlas();
+    const float pixelsPerUnitAtOne =
+        camera.orthographic ? camera.pixelRect().height / (2.0f * camera.orthographicSize)
+                            : camera.pixelRect().height /
+                                  (2.0f * std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad));
+    struct Run {
+        Matrix4x4 model;
+        size_t first, count;
+    };
+    std::vector<Run> runs;
+    for (TextMesh* tm : scene.FindObjectsOfType<TextMesh>()) {
+        if (!tm->enabled() || tm->text.empty() || !camera.DrawsLayer(tm->gameObject()->layer()))
+            continue;
+        const FontFace& face = tm->bold ? *m_canvas->fonts().bold() : *regular;
+        const Matrix4x4 model = tm->transform()->localToWorldMatrix();
+        const float em = tm->characterSize * (tm->fontSize > 0 ? tm->fontSize : 10) / 10.0f;
+        const Vector3 pos = Vector3(model[3]);
+        const float scale = glm::length(Vector3(model[1]));
+        const float distance = camera.orthographic ? 1.0f : std::max(0.1f, glm::length(pos - eye));
+        // Rasterised at about the size it covers on screen, so it stays sharp.
+        const float px = Mathf::Clamp(em * scale * pixelsPerUnitAtOne / distance, 6.0f, 160.0f);
+        TextStyle style;
+        style.pixelSize = px;
+        style.lineSpacing = tm->lineSpacing;
+        style.wrap = false;
+        style.hAlign = static_cast<int>(tm->alignment);
+        const TextExtent size = MeasureText(tm->text, face, style);
+        const auto quads = LayoutText(tm->text, face, style, 0, 0, size.width, size.height, atlas);
+        const int a = static_cast<int>(tm->anchor);
+        const float ax = (a % 3) * 0.5f * size.width, ay = (2 - a / 3) * 0.5f * size.height;
+        const float unit = em / std::round(px);
+        const Color c = tm->color;
+        const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(Mathf::Clamp01(c.r) * 255),
+                                      static_cast<std::uint8_t>(Mathf::Clamp01(c.g) * 255),
+                                      static_cast<std::uint8_t>(Mathf::Clamp01(c.b) * 255),
+                                      static_cast<std::uint8_t>(Mathf::Clamp01(c.a) * 255)};
+        const size_t first = vertices.size();
+        const float inv = 1.0f / static_cast<float>(atlas.size());
+        for (const GlyphQuad& q : quads) {
+            const float xs[2] = {(q.x0 - ax) * unit, (q.x1 - ax) * unit};
+            const float ys[2] = {(q.y0 - ay) * unit, (q.y1 - ay) * unit};
+            const float us[2] = {q.u0 * inv, q.u1 * inv};
+            const float vs[2] = {q.v0 * inv, q.v1 * inv};
+            const int order[6][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}};
+            for (const auto& o : order) {
+                TextVertex v{{xs[o[0]], ys[o[1]], 0},
+                             {0, 0, -1},
+                             {us[o[0]], vs[o[1]]},
+                             {rgba[0], rgba[1], rgba[2], rgba[3]}};
+                vertices.push_back(v);
+            }
+        }
+        if (vertices.size() > first) runs.push_back({model, first, vertices.size() - first});
+    }
+    if (runs.empty()) return;
+    m_canvas->UploadAtlas();
+    glBindVertexArray(m_textVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_textVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TextVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    m_lit.Use();
+    SetMatrix(m_lit.Uniform("uViewProj"), viewProj);
+    glUniform1i(m_lit.Uniform("uFlags"),
+                GlShaders::kMainTex | GlShaders::kUnlit | GlShaders::kAtlasText);
+    glUniform4f(m_lit.Uniform("uColor"), 1, 1, 1, 1);
+    glUniform4f(m_lit.Uniform("uMainST"), 1, 1, 0, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_canvas->atlasTexture());
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Run& run : runs) {
+        SetMatrix(m_lit.Uniform("uModel"), run.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(run.model)));
+        glUniformMatrix3fv(m_lit.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++m_stats.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawCamera(Camera& camera, GpuTarget& target) {
+    Scene* scene = camera.gameObject() ? camera.gameObject()->scene() : nullptr;
+    if (!scene) return;
+    ++m_stats.cameras;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.DrawFramebuffer());
+    const Rect r = camera.pixelRect();
+    const GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+    const GLsizei w = static_cast<GLsizei>(std::lround(r.width)),
+                  h = static_cast<GLsizei>(std::lround(r.height));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Color bg = camera.backgroundColor;
+    switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor:
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+
+    // The sun: the brightest directional light this camera's objects are lit by.
+    m_sun = Sun{};
+    float best = -1.0f;
+    for (Light* l : scene->FindObjectsOfType<Light>()) {
+        if (!l->enabled() || l->type != LightType::Directional || l->intensity <= best) continue;
+        best = l->intensity;
+        m_sun.direction = glm::normalize(l->transform()->forward());
+        m_sun.color = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+    }
+
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    // The engine's camera space and clip space are left-handed with depth -1 at the near
+    // plane, which is also what GL's normalised device space is: no change of axes is needed,
+    // only clockwise front faces (set where the meshes are drawn).
+    const Matrix4x4 viewProj = camera.projectionMatrix() * view;
+    const Vector3 eye = camera.transform()->position();
+    CollectDraws(*scene, camera, viewProj, eye);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    m_lit.Use();
+    SetFrameUniforms(eye);
+    DrawItems(m_opaque, viewProj, false);
+    DrawShadows(*scene, camera, viewProj);
+    m_lit.Use();
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawItems(m_blended, viewProj, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawTextMeshes(*scene, camera, viewProj, eye);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::EnsureScreenTarget() {
+    const int w = Screen::width(), h = Screen::height();
+    if (m_screen.width != w || m_screen.height != h || !m_screen.resolveFbo)
+        GlResources::MakeTarget(m_screen, w, h, m_resources->samples());
+}
+
+void GlRenderer::RenderFrame(Scene& scene) {
+    m_stats = {};
+    m_canvas->BeginFrame();
+    EnsureScreenTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.DrawFramebuffer());
+    glViewport(0, 0, m_screen.width, m_screen.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    for (Camera* camera : Camera::InDrawOrder(scene)) {
+        if (camera->targetTexture) {
+            GpuTarget& t = m_resources->GetTarget(*camera->targetTexture);
+            DrawCamera(*camera, t);
+            t.Resolve();
+        } else {
+            DrawCamera(*camera, m_screen);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.DrawFramebuffer());
+    glViewport(0, 0, m_screen.width, m_screen.height);
+    m_canvas->Draw(scene, m_screen.width, m_screen.height, m_stats.drawCalls);
+    m_screen.Resolve();
+    m_screenDrawn = true;
+
+    m_resources->EndFrame();
+    ++m_frame;
+    for (auto it = m_materials.begin(); it != m_materials.end();)
+        it = m_frame - it->second->lastUsed > kKeepMaterialFrames ? m_materials.erase(it)
+                                                                  : std::next(it);
+}
+
+void GlRenderer::RenderCamera(Camera& camera) {
+    if (camera.targetTexture) {
+        GpuTarget& t = m_resources->GetTarget(*camera.targetTexture);
+        DrawCamera(camera, t);
+        t.Resolve();
+    } else {
+        EnsureScreenTarget();
+        DrawCamera(camera, m_screen);
+        m_screen.Resolve();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+namespace {
+// Reads a framebuffer's colour, bottom row first.
+std::vector<std::uint8_t> ReadRgba(GLuint fbo, int w, int h) {
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return pixels;
+}
+} // namespace
+
+void GlRenderer::ReadBack(const RenderTexture& source, Texture2D& into) {
+    GpuTarget& t = m_resources->GetTarget(source);
+    const auto pixels = ReadRgba(t.resolveFbo, t.width, t.height);
+    const int w = std::min(t.width, into.width()), h = std::min(t.height, into.height());
+    const int bpp = into.bytesPerPixel();
+    auto& raw = into.rawData();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* src = &pixels[(static_cast<size_t>(y) * t.width + x) * 4];
+            std::memcpy(&raw[(static_cast<size_t>(y) * into.width() + x) * bpp], src,
+                        static_cast<size_t>(bpp));
+        }
+    into.Apply();
+}
+
+std::shared_ptr<Texture2D> GlRenderer::CaptureScreen() {
+    if (!m_screenDrawn) return nullptr;
+    const auto pixels = ReadRgba(m_screen.resolveFbo, m_screen.width, m_screen.height);
+    auto tex = Texture2D::LoadFromRGBA(m_screen.width, m_screen.height, pixels, false, false);
+    return tex;
+}
+
+RgbaImage GlRenderer::ReadScreen() {
+    RgbaImage image;
+    if (!m_screenDrawn) return image;
+    image.width = m_screen.width;
+    image.height = m_screen.height;
+    image.pixels = ReadRgba(m_screen.resolveFbo, m_screen.width, m_screen.height);
+    image.FlipRows();
+    // The picture is opaque whatever alpha the cameras cleared to.
+    for (size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
+    return image;
+}
+
+void GlRenderer::Present(int width, int height) {
+    if (!m_screenDrawn) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool same = width == m_screen.width && height == m_screen.height;
+    glBlitFramebuffer(0, 0, m_screen.width, m_screen.height, 0, 0, width, height,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}

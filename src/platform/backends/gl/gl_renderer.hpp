@@ -1,0 +1,87 @@
+// The OpenGL 3.3 core renderer: draws the scene's cameras, then the canvas and the GUI pass's
+// draw commands, into a multisampled picture of the screen that is shown on the window's
+// default framebuffer. Needs a current GL context (the SDL window backend makes one).
+#pragma once
+
+#include "platform/backends/gl/gl_program.hpp"
+#include "platform/backends/gl/gl_resources.hpp"
+#include "platform/backends/gl/png_writer.hpp"
+#include "platform/math.hpp"
+#include "platform/render/renderer.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Camera;
+class GlCanvas;
+class Material;
+class MeshRenderer;
+class TextMesh;
+
+struct GlFrameStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int shadows = 0;
+};
+
+class GlRenderer : public IRenderer {
+public:
+    // Null with the reason when the context is not GL 3.3 core or a program does not build.
+    static std::unique_ptr<GlRenderer> Create(std::string* error);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void RenderFrame(Scene& scene) override;
+    void RenderCamera(Camera& camera) override;
+    void ReadBack(const RenderTexture& source, Texture2D& into) override;
+    std::shared_ptr<Texture2D> CaptureScreen() override;
+
+    // The last frame, top row first (for PNG files).
+    RgbaImage ReadScreen();
+    // Copies the last frame onto the window's framebuffer (0), `width` x `height` pixels.
+    void Present(int width, int height);
+
+    // Samples used for multisampling (0 when the driver has none).
+    int samples() const;
+    const GlFrameStats& stats() const { return m_stats; }
+    // Why text is not drawn (no font found), or empty.
+    const std::string& fontError() const;
+
+private:
+    GlRenderer();
+    bool Init(std::string* error);
+
+    struct MaterialState;
+    struct DrawItem;
+    const MaterialState& StateOf(const Material& m);
+    void DrawCamera(Camera& camera, GpuTarget& target);
+    void CollectDraws(Scene& scene, const Camera& camera, const Matrix4x4& viewProj,
+                      const Vector3& eye);
+    void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProj, bool blended);
+    void DrawShadows(Scene& scene, const Camera& camera, const Matrix4x4& viewProj);
+    void DrawTextMeshes(Scene& scene, const Camera& camera, const Matrix4x4& viewProj,
+                        const Vector3& eye);
+    void SetFrameUniforms(const Vector3& eye);
+    void EnsureScreenTarget();
+
+    std::unique_ptr<GlResources> m_resources;
+    std::unique_ptr<GlCanvas> m_canvas;
+    GlProgram m_lit, m_shadow;
+    GLuint m_quadVao = 0, m_quadVbo = 0;
+    GLuint m_textVao = 0, m_textVbo = 0;
+    GpuTarget m_screen;
+    bool m_screenDrawn = false;
+    std::unordered_map<const Material*, std::unique_ptr<MaterialState>> m_materials;
+    std::vector<DrawItem> m_opaque, m_blended;
+    struct Sun {
+        Vector3 direction{0.3f, -1.0f, 0.4f};
+        Vector3 color{0, 0, 0};
+    } m_sun;
+    GlFrameStats m_stats;
+    int m_frame = 0;
+};

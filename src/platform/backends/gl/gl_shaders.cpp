@@ -1,0 +1,203 @@
+#include "platform/backends/gl/gl_shaders.hpp"
+
+namespace GlShaders {
+
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec4 uMainST;
+uniform vec4 uBumpST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vBumpUv;
+out vec4 vColor;
+out float vObjectZ;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uMainST.xy + uMainST.zw;
+    vBumpUv = aUv * uBumpST.xy + uBumpST.zw;
+    vColor = aColor;
+    vObjectZ = aPosition.z;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vBumpUv;
+in vec4 vColor;
+in float vObjectZ;
+uniform int uFlags;
+uniform vec4 uColor;
+uniform vec4 uNewColor;
+uniform vec2 uStrip;
+uniform sampler2D uMainTex;
+uniform sampler2D uBumpMap;
+uniform float uBumpScale;
+uniform vec3 uEmission;
+uniform float uGloss;
+uniform float uSpecular;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog; // start, end, on
+out vec4 fragColor;
+
+// Tangent frame from screen derivatives, so meshes need no tangents for normal maps.
+vec3 PerturbNormal(vec3 n, vec3 p, vec2 uv) {
+    vec3 dp1 = dFdx(p), dp2 = dFdy(p);
+    vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+    float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-20));
+    vec3 m = texture(uBumpMap, uv).xyz * 2.0 - 1.0;
+    m.xy *= uBumpScale;
+    return normalize(mat3(t * scale, b * scale, n) * m);
+}
+
+void main() {
+    vec4 base = uColor;
+    float sheen = 0.0;
+    if ((uFlags & 8) != 0) {
+        // The paint sweep: the new colour ahead of the strip, the old one behind it, blended
+        // with a bright edge across it.
+        float t = vObjectZ >= uStrip.y ? 1.0
+                : vObjectZ <= uStrip.x ? 0.0
+                : (vObjectZ - uStrip.x) / max(uStrip.y - uStrip.x, 1e-4);
+        base = mix(uColor, uNewColor, t);
+        sheen = 4.0 * t * (1.0 - t);
+    }
+    base *= vColor;
+    if ((uFlags & 1) != 0) {
+        vec4 tex = texture(uMainTex, vUv);
+        if ((uFlags & 128) != 0) base.a *= tex.r;
+        else base *= tex;
+    }
+    if (base.a < 0.002) discard;
+
+    vec3 color;
+    if ((uFlags & 16) != 0) {
+        color = base.rgb;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        if ((uFlags & 4) != 0) n = PerturbNormal(n, vWorld, vBumpUv);
+        vec3 l = -uSunDir;
+        float diffuse = max(dot(n, l), 0.0);
+        vec3 v = normalize(uCameraPos - vWorld);
+        vec3 h = normalize(l + v);
+        float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 400.0, uGloss)) * uSpecular : 0.0;
+        // Sky light from above, a little bounce from below.
+        vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
+        color = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * spec;
+    }
+    color += sheen * vec3(0.35);
+    if ((uFlags & 2) != 0) color += uEmission;
+    if (uFog.z > 0.5 && (uFlags & 32) == 0) {
+        float d = length(vWorld - uCameraPos);
+        float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+        // Added light fades to nothing in fog; everything else to the fog colour.
+        color = mix(color, (uFlags & 64) != 0 ? vec3(0.0) : uFogColor, f);
+    }
+    fragColor = (uFlags & 64) != 0 ? vec4(color * base.a, 1.0) : vec4(color, base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uViewProj;
+uniform vec3 uCenter;
+uniform vec2 uHalf;
+out vec2 vLocal;
+void main() {
+    vLocal = aCorner;
+    gl_Position = uViewProj * vec4(uCenter + vec3(aCorner.x * uHalf.x, 0.0, aCorner.y * uHalf.y), 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+in vec2 vLocal;
+uniform vec2 uHalf;
+uniform float uStrength;
+uniform float uSoftness;
+out vec4 fragColor;
+void main() {
+    // A rounded box that fades out over its outer part.
+    vec2 p = abs(vLocal) * uHalf;
+    vec2 inner = uHalf - vec2(uSoftness);
+    float r = min(inner.x, inner.y) * 0.5;
+    vec2 q = p - (inner - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float a = 1.0 - smoothstep(0.0, uSoftness, d);
+    fragColor = vec4(0.0, 0.0, 0.0, a * uStrength);
+}
+)";
+
+const char* const kCanvasVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition; // pixels, origin bottom left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;    // pixels from the rectangle's centre, in its own axes
+layout(location = 4) in vec4 aShape;    // half width, half height, corner radius, kind
+layout(location = 5) in vec2 aFill;     // radial fill on, amount shown
+uniform vec2 uTarget;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec4 vShape;
+flat out vec2 vFill;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    vFill = aFill;
+    gl_Position = vec4(aPosition / uTarget * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCanvasFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec4 vShape;
+flat in vec2 vFill;
+uniform sampler2D uImage;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    // Kinds: 0 flat colour, 1 textured, 2 glyph coverage from the atlas.
+    vec4 c = vColor;
+    if (vShape.w > 1.5) c.a *= texture(uAtlas, vUv).r;
+    else if (vShape.w > 0.5) c *= texture(uImage, vUv);
+    float radius = vShape.z;
+    if (radius > 0.0) {
+        vec2 q = abs(vLocal) - (vShape.xy - vec2(radius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vFill.x > 0.5) {
+        // Radial fill from the bottom, clockwise.
+        float angle = atan(-vLocal.x, -vLocal.y);
+        if (angle < 0.0) angle += 6.2831853;
+        if (angle > vFill.y * 6.2831853) discard;
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+} // namespace GlShaders

@@ -1,0 +1,24 @@
+// GLSL sources of the renderer's programs.
+#pragma once
+
+namespace GlShaders {
+// The lit family: every scene material, with features switched by flags.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+// Soft blob shadows on the ground.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// Interface quads: flat or textured images with rounded corners, and text from the atlas.
+extern const char* const kCanvasVertex;
+extern const char* const kCanvasFragment;
+
+// Feature bits of the lit family (uFlags).
+inline constexpr int kMainTex = 1;
+inline constexpr int kEmission = 2;
+inline constexpr int kNormalMap = 4;
+inline constexpr int kPaintSweep = 8;
+inline constexpr int kUnlit = 16;
+inline constexpr int kNoFog = 32;
+inline constexpr int kAdditive = 64;
+inline constexpr int kAtlasText = 128; // 3D text: the main texture is glyph coverage
+} // namespace GlShaders

@@ -1,0 +1,122 @@
+#include "platform/backends/sdl/sdl_window.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+bool HasDisplayVariable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+// Starts the video system; false with the reason. SDL falls back to its offscreen or dummy
+// driver when no display can be reached, and a window there is never seen: that counts as no
+// display unless that driver was asked for.
+bool StartVideo(std::string& error, bool& offscreen) {
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = HasDisplayVariable() && requested == nullptr
+                    ? std::string("cannot start the video system: ") + SDL_GetError()
+                    : kNoDisplayMessage;
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
+    if (invisible && !(requested && !strcasecmp(requested, driver))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = kNoDisplayMessage;
+        return false;
+    }
+    offscreen = invisible;
+    return true;
+}
+} // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
+    // Touches stay touches and the mouse stays a mouse: the input backend joins them itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    bool offscreen = false;
+    if (!StartVideo(error, offscreen)) return nullptr;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The renderer draws into its own multisampled picture and only copies it here.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
+    w->m_offscreen = offscreen;
+    w->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!w->m_window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    w->m_context = SDL_GL_CreateContext(w->m_window);
+    if (!w->m_context) {
+        error = std::string("OpenGL 3.3 core is not available: ") + SDL_GetError();
+        return nullptr; // the destructor closes the window
+    }
+    SDL_GL_MakeCurrent(w->m_window, w->m_context);
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (options.vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    w->m_fullscreen = options.fullscreen;
+    w->RefreshSize();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(m_window);
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (on == m_fullscreen) return;
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        m_fullscreen = on;
+    RefreshSize();
+}
+
+void SdlWindow::RefreshSize() {
+    SDL_GetWindowSize(m_window, &m_windowWidth, &m_windowHeight);
+    SDL_GL_GetDrawableSize(m_window, &m_pixelWidth, &m_pixelHeight);
+    if (m_pixelWidth <= 0 || m_pixelHeight <= 0) {
+        m_pixelWidth = m_windowWidth;
+        m_pixelHeight = m_windowHeight;
+    }
+}
+
+float SdlWindow::dpi() const {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) == 0 && ddpi > 0)
+        return ddpi;
+    return 96.0f;
+}
+
+std::uint32_t SdlWindow::id() const {
+    return SDL_GetWindowID(m_window);
+}
