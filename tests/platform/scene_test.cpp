@@ -249,6 +249,9 @@ TEST_F(SceneTest, InstantiateCopiesChildrenAndComponents) {
     car->setLayer(3);
     car->transform()->setPosition({1, 0, 50});
     GameObject* light = scene.CreateGameObject("brake", car->transform());
+    light->transform()->setLocalPosition({1, 2, 3});
+    light->transform()->setLocalEulerAngles({0, 90, 0});
+    light->transform()->setLocalScale({2, 2, 2});
     GameObject* hidden = scene.CreateGameObject("indicator", car->transform());
     hidden->SetActive(false);
     Recorder* rec = car->AddComponent<Recorder>();
@@ -261,7 +264,11 @@ TEST_F(SceneTest, InstantiateCopiesChildrenAndComponents) {
     EXPECT_EQ(copy->layer(), 3);
     ExpectNear(copy->transform()->position(), {1, 0, 50});
     ASSERT_EQ(copy->transform()->childCount(), 2);
-    EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->name(), "brake");
+    Transform* copiedLight = copy->transform()->GetChild(0);
+    EXPECT_EQ(copiedLight->gameObject()->name(), "brake");
+    ExpectNear(copiedLight->localPosition(), {1, 2, 3});
+    ExpectNear(copiedLight->localEulerAngles(), {0, 90, 0}, 1e-3f);
+    ExpectNear(copiedLight->localScale(), {2, 2, 2});
     EXPECT_FALSE(copy->transform()->GetChild(1)->gameObject()->activeSelf());
     Recorder* crec = copy->GetComponent<Recorder>();
     ASSERT_NE(crec, nullptr);
@@ -272,8 +279,8 @@ TEST_F(SceneTest, InstantiateCopiesChildrenAndComponents) {
     EXPECT_EQ(rec->sibling, light);
 
     // Changing the copy leaves the original alone.
-    copy->transform()->GetChild(0)->setLocalPosition({0, 9, 0});
-    ExpectNear(light->transform()->localPosition(), {0, 0, 0});
+    copiedLight->setLocalPosition({0, 9, 0});
+    ExpectNear(light->transform()->localPosition(), {1, 2, 3});
 }
 
 TEST_F(SceneTest, DelayedCallsByNameAreDroppedWithTheirObject) {

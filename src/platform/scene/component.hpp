@@ -42,9 +42,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // The default bodies note that the component has none, so later frames skip the call.
+    virtual void Update() { m_noUpdate = true; }
+    virtual void LateUpdate() { m_noLateUpdate = true; }
+    virtual void OnGUI() { m_noGUI = true; }
     virtual void OnDisable() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnCollisionEnter(const Collision& /*other*/) {}
@@ -79,6 +80,9 @@ public:
     bool m_awoken = false;
     bool m_started = false;
     bool m_destroyed = false;
+    bool m_noUpdate = false;
+    bool m_noLateUpdate = false;
+    bool m_noGUI = false;
     GameObject* m_gameObject = nullptr;
 
 private:

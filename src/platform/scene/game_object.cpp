@@ -16,18 +16,18 @@ GameObject::~GameObject() {
     m_transform.reset();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = m_transform.get(); t; t = t->parent()) {
-        const GameObject* g = t->gameObject();
-        if (!g->m_activeSelf || g->m_destroyed) return false;
-    }
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = m_transform->parent();
+    m_activeInHierarchy =
+        m_activeSelf && !m_destroyed && (!parent || parent->gameObject()->m_activeInHierarchy);
+    for (Transform* c : m_transform->children()) c->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (value == m_activeSelf) return;
     bool was = activeInHierarchy();
     m_activeSelf = value;
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (!m_scene || was == now) return;
     if (now)
@@ -37,6 +37,7 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::PropagateParentChange(bool wasActiveInHierarchy) {
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (!m_scene || now == wasActiveInHierarchy) return;
     if (now)
@@ -54,10 +55,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
 }
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
-    t->m_gameObject = this;
-    t->setLocalPosition(m_transform->localPosition());
-    t->setLocalRotation(m_transform->localRotation());
-    t->setLocalScale(m_transform->localScale());
+    t->m_gameObject = this; // the new transform keeps its own local values
     Transform* parent = m_transform->parent();
     std::vector<Transform*> kids = m_transform->children();
     int index = m_transform->GetSiblingIndex();
@@ -73,6 +71,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
 
 void GameObject::MarkDestroyed() {
     m_destroyed = true;
+    m_activeInHierarchy = false;
     for (Transform* c : m_transform->children()) c->gameObject()->MarkDestroyed();
 }
 

@@ -28,8 +28,9 @@ public:
     void setLayer(int l) { m_layer = l; }
 
     bool activeSelf() const { return m_activeSelf; }
-    // Active itself and every parent active; false once destroyed.
-    bool activeInHierarchy() const;
+    // Active itself and every parent active; false once destroyed. Kept up to date on every
+    // activation, parent change and destroy, because every frame phase asks it of every object.
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool value);
     bool isDestroyed() const { return m_destroyed; }
 
@@ -76,12 +77,14 @@ public:
 
     // Engine side.
     Component* AttachComponent(std::unique_ptr<Component> c);
-    // Swaps in another kind of transform (a RectTransform), keeping local values and hierarchy.
+    // Swaps in another transform (a RectTransform, or a copy's), with its own local values, in
+    // the same place in the hierarchy.
     void ReplaceTransform(std::unique_ptr<Transform> t);
     void MarkDestroyed();
     void RemoveDestroyedComponents();
     // After a parent change: report activation changes that it caused.
     void PropagateParentChange(bool wasActiveInHierarchy);
+    void RefreshActiveInHierarchy();
     bool m_dontDestroyOnLoad = false;
 
 private:
@@ -97,6 +100,7 @@ private:
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     bool m_destroyed = false;
 
     friend class Scene;

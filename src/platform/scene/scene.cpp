@@ -55,7 +55,10 @@ void Scene::Clear(bool keepSurvivors) {
             if (o->m_dontDestroyOnLoad && !o->transform()->parent() && !o->m_destroyed)
                 Collect(o.get(), keep);
     for (auto& o : m_objects)
-        if (std::find(keep.begin(), keep.end(), o.get()) == keep.end()) o->m_destroyed = true;
+        if (std::find(keep.begin(), keep.end(), o.get()) == keep.end()) {
+            o->m_destroyed = true;
+            o->m_activeInHierarchy = false;
+        }
     FreeDestroyed();
     m_delayedDestroys.clear();
 }
@@ -80,6 +83,7 @@ GameObject* Scene::CopyTree(const GameObject* src, Transform* parent, CloneMap& 
     copy->m_tag = src->m_tag;
     copy->m_layer = src->m_layer;
     copy->m_activeSelf = src->m_activeSelf;
+    copy->RefreshActiveInHierarchy();
 
     std::unique_ptr<Component> t = src->transform()->Clone();
     copy->ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(t.release())));
@@ -243,6 +247,7 @@ void Scene::RunUpdate() {
                 c->Start();
                 if (c->m_destroyed || !c->enabled() || !obj->activeInHierarchy()) continue;
             }
+            if (c->m_noUpdate) continue;
             c->Update();
             if (obj->m_destroyed || !obj->activeInHierarchy()) break;
         }
@@ -256,7 +261,7 @@ void Scene::RunLateUpdate() {
         if (obj->m_destroyed || !obj->activeInHierarchy()) continue;
         for (size_t j = 0; j < obj->m_components.size(); ++j) {
             Component* c = obj->m_components[j].get();
-            if (!c->m_started || c->m_destroyed || !c->enabled()) continue;
+            if (!c->m_started || c->m_destroyed || !c->enabled() || c->m_noLateUpdate) continue;
             c->LateUpdate();
             if (obj->m_destroyed || !obj->activeInHierarchy()) break;
         }
@@ -270,7 +275,7 @@ void Scene::RunGUI() {
         if (obj->m_destroyed || !obj->activeInHierarchy()) continue;
         for (size_t j = 0; j < obj->m_components.size(); ++j) {
             Component* c = obj->m_components[j].get();
-            if (!c->m_awoken || c->m_destroyed || !c->enabled()) continue;
+            if (!c->m_awoken || c->m_destroyed || !c->enabled() || c->m_noGUI) continue;
             c->OnGUI();
             if (obj->m_destroyed || !obj->activeInHierarchy()) break;
         }
