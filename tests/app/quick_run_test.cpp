@@ -1,0 +1,171 @@
+// The command line of the headless quick run: the summary, bad options and bad content.
+#include "app/command_line.hpp"
+#include "game_flow/global_info.hpp"
+#include "scene/content.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+class QuickRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalInfo::ResetToClassLoadValues();
+        m_dir = fs::temp_directory_path() / ("lanerush-quickrun-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        unsetenv("LANERUSH_CONTENT_DIR");
+        GlobalInfo::ResetToClassLoadValues();
+        fs::remove_all(m_dir);
+    }
+
+    // Always with a data folder of its own, so no test writes the player's saves.
+    Result Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "lanerush");
+        args.insert(args.end(), {"--data-dir", (m_dir / "data").string()});
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int code = RunLaneRush(static_cast<int>(argv.size()), argv.data());
+        Result r{code, testing::internal::GetCapturedStdout(),
+                 testing::internal::GetCapturedStderr()};
+        return r;
+    }
+
+    // A copy of the shipped content with one line of one file replaced; returns that line.
+    int BreakContent(const std::string& file, const std::string& from, const std::string& to) {
+        unsetenv("LANERUSH_CONTENT_DIR"); // copy from the shipped content
+        fs::path content = m_dir / "content";
+        fs::create_directories(content);
+        for (const auto& entry : fs::directory_iterator(DefaultContentDir()))
+            fs::copy_file(entry.path(), content / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+        std::ifstream in(content / file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        size_t at = text.find(from);
+        if (at == std::string::npos) return 0;
+        text.replace(at, from.size(), to);
+        std::ofstream(content / file) << text;
+        setenv("LANERUSH_CONTENT_DIR", content.string().c_str(), 1);
+        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(QuickRunTest, PrintsOneJsonSummaryAndIsReproducible) {
+    const std::vector<std::string> args = {
+        "--headless", "--quick-run", "--autopilot", "--sim-seconds", "5",
+        "--seed",     "9",           "--summary",   "json"};
+    Result first = Run(args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out.find("{\"seed\": 9, \"sim_seconds\": 5, \"frames\": 300, \"state\": "
+                             "\"PLAYING\", \"distance_km\": "),
+              0u)
+        << first.out;
+    for (const char* key :
+         {"\"top_speed_kmh\": ", "\"time_above_100_s\": ", "\"gear\": ", "\"money\": "})
+        EXPECT_NE(first.out.find(key), std::string::npos) << key;
+    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1);
+    EXPECT_EQ(Run(args).out, first.out);
+}
+
+TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--headless", "--quick-run", "--sim-seconds", "soon"}, "--sim-seconds"},
+        {{"--headless", "--quick-run", "--sim-seconds", "5", "--steering", "joystick"},
+         "--steering"},
+        {{"--headless", "--quick-run", "--sim-seconds", "5", "--summary", "xml"}, "json"},
+        {{"--headless", "--sim-seconds", "5"}, "--quick-run"},
+        {{"--headless", "--quick-run"}, "--sim-seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Result r = Run(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(QuickRunTest, BadContentExitsWithTwoNamingTheFileLineAndKey) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* says; // after "file:line: "
+    } cases[] = {
+        {"cars.toml", "max_speed = ", "max_speed = \"fast\" #", "max_speed: expected a number"},
+        {"sounds.toml", "CAR_SKIT = \"skid\"", "CAR_SKIT = \"screech\"",
+         "sounds.CAR_SKIT: unknown clip \"screech\""},
+        {"sounds.toml", "[music]", "[musik]", "musik: unknown key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        int line = BreakContent(c.file, c.from, c.to);
+        ASSERT_GT(line, 0);
+        const std::string says = std::string(c.file) + ":" + std::to_string(line) + ": " + c.says;
+        Result r = Run({"--headless", "--quick-run", "--sim-seconds", "1", "--summary", "json"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(SoundsContentTest, RejectsWhatTheTablesCannotHold) {
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"[sounds]\nBUTTON = 3\n", "x.toml:2: sounds.BUTTON: expected a clip name"},
+        {"[sounds]\nNONE = \"click\"\n", "x.toml:2: sounds.NONE: unknown sound name"},
+        {"[music]\n\nTITLE = \"music_menu\"\n", "x.toml:3: music.TITLE: unknown music name"},
+        {"sounds = 1\n", "x.toml:1: sounds: expected a table"},
+        {"[sounds\n", "x.toml:1: (syntax):"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseSoundsContent(c.text, "x.toml");
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).find(c.says), 0u) << e.what();
+        }
+    }
+}
+
+TEST(SoundsContentTest, ShippedContentLoads) {
+    GameContent content = LoadGameContent(DefaultContentDir());
+    EXPECT_GE(content.cars.size(), 5u);
+    EXPECT_EQ(content.sounds.musics.size(), 2u);
+    // Every body type has its engine and horn.
+    EXPECT_EQ(content.sounds.sounds.size(), 22u);
+}
+
+} // namespace
