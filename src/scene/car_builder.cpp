@@ -14,6 +14,7 @@ namespace {
 constexpr float kWheelRadius = 0.34f;
 constexpr float kWheelWidth = 0.24f;
 constexpr float kSkidMarkWidth = 0.22f;
+constexpr float kColliderBelowGround = 0.3f;
 
 // A box of `size` around `center`, with outward normals and front faces wound as the renderer
 // expects.
@@ -163,9 +164,11 @@ std::shared_ptr<Car> BuildPlayerCar(Scene& scene, const CarContent& content, int
 
     GameObject* full = scene.CreateGameObject(content.name, parent);
     full->setTag("Player");
+    // The box reaches a little below the ground: traffic senses the car with rays cast at
+    // ground level, which would only graze a box standing on it.
     auto* collider = full->AddComponent<BoxCollider>();
-    collider->size = size;
-    collider->center = Vector3(0, size.y * 0.5f, 0);
+    collider->size = Vector3(size.x, size.y + kColliderBelowGround, size.z);
+    collider->center = Vector3(0, (size.y - kColliderBelowGround) * 0.5f, 0);
 
     // The chassis carries the body renderer itself (the menus swap its material).
     auto body = Paint("Body", content.color);
