@@ -39,22 +39,24 @@ public:
     GameObject* m_skitMark = nullptr;
     bool m_CarSkitting = false;
 
-    void Update() override;
-    void OnGUI() override; // draws the steering wheel
+    void Update() override; // car_manager.cpp
+    void OnGUI() override;  // draws the steering wheel (car_steering_wheel.cpp)
 
     // Run preparation and reset (car_manager.cpp).
     void InitializeParams();
     void ResetCarVitals();
     void SetTyresRotation(int CarInd, float angle);
 
-    // Acceleration buttons, skid, horn and the acceleration mode (car_controls.cpp).
+    // Acceleration buttons, skid and the acceleration mode (car_controls.cpp).
     void OnBtnAccelerationControls(int Value);
     void SetSkitTrueFalse(bool isSkit);
     void SwitchAccelerationControls(int selectedcontrol);
+
+    // The horn (car_horn.cpp).
     void OnBtnHornDown();
     void OnBtnHornUp();
 
-    // Steering buttons and the steering mode (car_steering_modes.cpp).
+    // Steering buttons and the steering mode (car_steering.cpp).
     void OnBtnSteeringControls(int Value);
     void SwitchSteeringControls(int selectedcontrol);
 
@@ -69,5 +71,5 @@ public:
 
 private:
     void ControlUpdate();
-    void SkidMarkStep();
+    void SkidMarkStep(); // car_controls.cpp
 };

@@ -3,65 +3,20 @@
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/prefs.hpp"
 #include "platform/render.hpp"
-#include "scene/driving_screen.hpp"
-#include "scene/game_scene.hpp"
-#include "support/test_car.hpp"
-
-#include <cmath>
-#include <vector>
-
-namespace {
-
-// A clip per sound the car plays, named after the sound so the audio record reads plainly.
-std::shared_ptr<AudioClip> TestClip(const std::string& name, float seconds) {
-    std::vector<float> samples(static_cast<size_t>(seconds * 8000));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = 0.3f * std::sin(0.2f * i);
-    return AudioClip::Create(name, std::move(samples), 8000);
-}
-
-void FillTestSounds(SoundsManager& sounds) {
-    const std::pair<EnumSounds, const char*> rows[] = {
-        {EnumSounds::BUTTON, "BUTTON"},
-        {EnumSounds::CAR_SKIT, "CAR_SKIT"},
-        {EnumSounds::CAR_SKITShort, "CAR_SKITShort"},
-        {EnumSounds::ACC_SEDAN, "ACC_SEDAN"},
-        {EnumSounds::ACC_SPORTS, "ACC_SPORTS"},
-        {EnumSounds::HORN_SEDAN, "HORN_SEDAN"},
-        {EnumSounds::HORN_SPORTS, "HORN_SPORTS"},
-        {EnumSounds::CarChange, "CarChange"},
-        {EnumSounds::TyreChange, "TyreChange"},
-        {EnumSounds::Three21Go, "Three21Go"},
-    };
-    for (const auto& [type, name] : rows)
-        sounds.m_Sounds.push_back({type, TestClip(name, 0.5f)});
-}
-
-template <class T> T* Controller(Scene& scene, const std::string& name) {
-    return scene.CreateGameObject(name)->AddComponent<T>();
-}
-
-} // namespace
+#include "support/test_scene.hpp"
 
 void DrivingTest::SetUp() {
     GlobalInfo::ResetToClassLoadValues();
     PlayerPrefs::DeleteAll();
     Screen::Reset();
     h = std::make_unique<Harness>([this](Scene& scene) {
-        Controller<GlobalInfo>(scene, "GlobalInfo");
-        game = Controller<GameManager>(scene, "GameManager");
-        menu = Controller<MenuManager>(scene, "MenuManager");
-        sounds = Controller<SoundsManager>(scene, "SoundsManager");
-        Controller<PlayerPrefsManager>(scene, "PlayerPrefsManager");
-        cars = Controller<CarManager>(scene, "CarManager");
-        traffic = Controller<TrafficManager>(scene, "TrafficManager");
-        BuildAudioSources(scene, *sounds);
-        FillTestSounds(*sounds);
-        BuildDrivingScreen(scene, *menu, *cars);
-        Transform* parent = scene.CreateGameObject("PlayerCars")->transform();
-        cars->m_CarsList = BuildTestCars(scene, parent);
-        cars->m_selectedCar = cars->m_CarsList[0];
-        cars->m_selectedCar->m_CarFull->SetActive(true);
+        TestScene t;
+        BuildTestScene(scene, t);
+        game = t.game;
+        menu = t.menu;
+        sounds = t.sounds;
+        cars = t.cars;
+        traffic = t.traffic;
     });
 }
 

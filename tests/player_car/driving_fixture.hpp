@@ -1,6 +1,6 @@
-// A small driving scene for the player-car tests: the controllers, the three audio sources with a
-// clip per sound the car uses, the real driving screen, the two test cars, and the first one
-// selected and shown at the origin.
+// The player-car tests drive the shared test scene (every controller, the real driving screen,
+// the audio sources on the null device, the two test cars with the first one selected) with a
+// few helpers of their own.
 #pragma once
 
 #include "game_flow/game_manager.hpp"
