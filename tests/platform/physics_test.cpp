@@ -235,6 +235,16 @@ TEST_F(PhysicsTest, BoxesArePosedByRotationScaleCentreAndParents) {
     }
 }
 
+TEST_F(PhysicsTest, BoundsEncloseTheTurnedScaledBox) {
+    GameObject* g = Box("box", {1, 2, 10}, {2, 1, 2});
+    g->transform()->setEulerAngles({0, 45, 0});
+    g->transform()->setLocalScale({1, 3, 1});
+    g->GetComponent<BoxCollider>()->center = {0, 0.5f, 0};
+    Bounds b = g->GetComponent<BoxCollider>()->bounds();
+    ExpectNear(b.center, {1, 3.5f, 10});
+    ExpectNear(b.extents, {std::sqrt(2.0f), 1.5f, std::sqrt(2.0f)});
+}
+
 TEST_F(PhysicsTest, RaySeesCollidersWhereTheyAreNow) {
     GameObject* box = Box("box", {0, 0, 10});
     GameObject* parent = scene.CreateGameObject("parent");

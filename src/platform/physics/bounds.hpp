@@ -14,13 +14,6 @@ struct Bounds {
     Vector3 size() const { return extents * 2.0f; }
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
-    // Inclusive of the faces.
-    bool Contains(const Vector3& p) const {
-        return glm::all(glm::lessThanEqual(glm::abs(p - center), extents));
-    }
-    bool Intersects(const Bounds& o) const {
-        return glm::all(glm::lessThanEqual(glm::abs(o.center - center), extents + o.extents));
-    }
 };
 
 // A box as the transform poses it: centre, rotation and half size along its own axes.

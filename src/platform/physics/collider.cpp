@@ -18,7 +18,7 @@ void Collider::OnDestroy() {
         if (auto* w = s->FindService<PhysicsWorld>()) w->Forget(this, true);
 }
 
-OrientedBox BoxCollider::worldBox() const {
+OrientedBox Collider::worldBox() const {
     // The same composition as Transform's world values, without building matrices.
     const Transform* t = transform();
     Vector3 p = t->localPosition();
@@ -30,5 +30,7 @@ OrientedBox BoxCollider::worldBox() const {
         q = uq * q;
         s = up->localScale() * s;
     }
+    Vector3 center, size;
+    LocalBox(center, size);
     return {p + q * (s * center), q, glm::abs(s * size) * 0.5f};
 }

@@ -20,7 +20,9 @@ public:
     // The world-space box around the collider, where its transform puts it now.
     Bounds bounds() const { return worldBox().AxisAligned(); }
     // The collider's solid in world space, where its transform puts it now.
-    virtual OrientedBox worldBox() const = 0;
+    OrientedBox worldBox() const;
+    // The solid in the object's own frame, before its transform scales and poses it.
+    virtual void LocalBox(Vector3& center, Vector3& size) const = 0;
 
     // Membership of the physics world follows the lifecycle.
     void OnEnable() final;
@@ -34,5 +36,8 @@ public:
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};
 
-    OrientedBox worldBox() const override;
+    void LocalBox(Vector3& c, Vector3& s) const override {
+        c = center;
+        s = size;
+    }
 };

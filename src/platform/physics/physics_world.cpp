@@ -2,6 +2,7 @@
 
 #include "platform/backends/bullet/bullet_collision_world.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/pose_watch.hpp"
 #include "platform/scene/game_object.hpp"
 
 #include <algorithm>
@@ -16,7 +17,41 @@ struct Record {
     uint64_t serial = 0; // never reused, so pairs keep their identity and a stable order
     int body = -1;       // id in the collision world while the collider is in it
     size_t liveIndex = 0;
-    OrientedBox pose;
+};
+
+// A collider in the world, where it was at the last look. Kept side by side: every ray query
+// looks at all of them, so that it sees each where it is now.
+struct Live {
+    PoseWatch watch;
+    Record* record;
+    OrientedBox pose{};
+    // Its bounds, padded a little so that the quick test below never turns away a box that the
+    // exact test would hit.
+    Vector3 lo{}, hi{};
+    bool moved = false; // since the collision world last heard
+
+    void Look() {
+        if (watch.Refresh(pose)) Moved();
+    }
+    [[gnu::noinline]] void Moved() {
+        Bounds b = pose.AxisAligned();
+        lo = b.min() - Vector3(1e-3f);
+        hi = b.max() + Vector3(1e-3f);
+        moved = true;
+    }
+
+    // Whether the ray may pass through the padded bounds. An axis the ray runs parallel to gives
+    // infinities, or NaN on a face, which then constrains nothing.
+    bool MayCross(const Vector3& origin, const Vector3& inverseDir, float length) const {
+        float enter = 0, exit = length;
+        for (int i = 0; i < 3; ++i) {
+            float t1 = (lo[i] - origin[i]) * inverseDir[i];
+            float t2 = (hi[i] - origin[i]) * inverseDir[i];
+            enter = std::max(enter, std::min(t1, t2));
+            exit = std::min(exit, std::max(t1, t2));
+        }
+        return enter <= exit;
+    }
 };
 
 struct Pair {
@@ -71,7 +106,7 @@ bool InMask(const GameObject* g, int layerMask) {
 struct PhysicsWorld::Impl {
     BulletCollisionWorld bullet;
     std::unordered_map<const Collider*, std::unique_ptr<Record>> records;
-    std::vector<Record*> live;   // in the collision world
+    std::vector<Live> live;
     std::vector<Record*> byBody; // by collision world id
     std::vector<Pair> touching;  // sorted
     std::vector<Pair> ended;     // left the world since the last Step, in order
@@ -79,20 +114,19 @@ struct PhysicsWorld::Impl {
     // Reused from call to call.
     std::vector<std::pair<int, int>> contacts;
     std::vector<Pair> now;
-    std::vector<BulletCollisionWorld::RayHit> rayHits;
 
     Record* Find(const Collider* c) {
         auto it = records.find(c);
         return it == records.end() ? nullptr : it->second.get();
     }
 
-    // Moves whatever changed since the last look; cheap for what stood still.
+    // Tells the collision world where the colliders that moved are now.
     void Sync() {
-        for (Record* r : live) {
-            OrientedBox box = r->collider->worldBox();
-            if (box == r->pose) continue;
-            r->pose = box;
-            bullet.Move(r->body, box);
+        for (Live& l : live) {
+            l.Look();
+            if (!l.moved) continue;
+            bullet.Move(l.record->body, l.pose);
+            l.moved = false;
         }
     }
 
@@ -101,9 +135,8 @@ struct PhysicsWorld::Impl {
         bullet.Remove(r.body);
         byBody[static_cast<size_t>(r.body)] = nullptr;
         r.body = -1;
-        Record* last = live.back();
-        live[r.liveIndex] = last;
-        last->liveIndex = r.liveIndex;
+        live[r.liveIndex] = live.back();
+        live[r.liveIndex].record->liveIndex = r.liveIndex;
         live.pop_back();
         // Its contacts end; they are reported with the next Step.
         auto split = std::stable_partition(touching.begin(), touching.end(),
@@ -136,13 +169,15 @@ void PhysicsWorld::Add(Collider* c) {
     }
     Record& r = *slot;
     if (r.body >= 0) return;
-    r.pose = c->worldBox();
-    r.body = m->bullet.Add(r.pose);
+    Live entry{PoseWatch(c), &r};
+    entry.Look();
+    entry.moved = false;
+    r.body = m->bullet.Add(entry.pose);
     if (m->byBody.size() <= static_cast<size_t>(r.body))
         m->byBody.resize(static_cast<size_t>(r.body) + 1);
     m->byBody[static_cast<size_t>(r.body)] = &r;
     r.liveIndex = m->live.size();
-    m->live.push_back(&r);
+    m->live.push_back(entry);
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -212,16 +247,23 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
         !(std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z)) ||
         m->live.empty())
         return out;
-    m->Sync();
     Vector3 dir = direction / len;
-    float reach = std::min(maxDistance, m->bullet.Reach(origin));
-    m->rayHits.clear();
-    m->bullet.RayTest(origin, dir, reach, m->rayHits);
-    for (const auto& h : m->rayHits) {
-        Collider* c = m->byBody[static_cast<size_t>(h.id)]->collider;
+    Vector3 inverseDir = 1.0f / dir;
+    // One pass looks at every collider where it is now and keeps those the ray may cross.
+    for (Live& l : m->live) {
+        l.Look();
+        if (!l.MayCross(origin, inverseDir, maxDistance)) continue;
+        // A finite segment just past the box keeps the exact test precise for endless rays.
+        float reach = glm::length(l.pose.center - origin) + glm::length(l.pose.halfExtents) + 1;
+        float distance;
+        Vector3 normal;
+        if (!BulletCollisionWorld::RayEntersBox(l.pose, origin, dir, std::min(maxDistance, reach),
+                                                distance, normal))
+            continue;
+        Collider* c = l.record->collider;
         if (!c->isActiveAndEnabled() || !InMask(c->gameObject(), layerMask)) continue;
         out.push_back(
-            {c->transform(), c, c->gameObject(), h.distance, origin + dir * h.distance, h.normal});
+            {c->transform(), c, c->gameObject(), distance, origin + dir * distance, normal});
     }
     std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance < b.distance;

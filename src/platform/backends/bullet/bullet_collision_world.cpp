@@ -42,15 +42,15 @@ struct Body {
     }
 };
 
-// Gathers every broadphase proxy whose box the ray crosses.
-struct Candidates : btBroadphaseRayCallback {
-    std::vector<int>* ids = nullptr;
-    bool process(const btBroadphaseProxy* proxy) override {
-        ids->push_back(
-            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
-        return true;
-    }
-};
+// Pairs stay in the broadphase for a while after their boxes part; those cannot touch, and
+// sparing them the narrow phase halves the cost of the contact pass.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
+    const btBroadphaseProxy* a = pair.m_pProxy0;
+    const btBroadphaseProxy* b = pair.m_pProxy1;
+    if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 btDefaultCollisionConstructionInfo SmallPools() {
     // The game has tens of boxes; the pools grow from the heap if ever needed.
@@ -69,7 +69,6 @@ struct BulletCollisionWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<int> freeIds;
-    std::vector<int> candidates;
     int live = 0;
 
     ~Impl() {
@@ -84,7 +83,10 @@ struct BulletCollisionWorld::Impl {
     }
 };
 
-BulletCollisionWorld::BulletCollisionWorld() : m(std::make_unique<Impl>()) {}
+BulletCollisionWorld::BulletCollisionWorld() : m(std::make_unique<Impl>()) {
+    m->dispatcher.setNearCallback(NearCallback);
+    m->broadphase.setVelocityPrediction(0.5f);
+}
 BulletCollisionWorld::~BulletCollisionWorld() = default;
 
 int BulletCollisionWorld::Add(const OrientedBox& box) {
@@ -133,42 +135,22 @@ int BulletCollisionWorld::count() const {
     return m->live;
 }
 
-void BulletCollisionWorld::RayTest(const Vector3& origin, const Vector3& direction, float length,
-                                   std::vector<RayHit>& out) {
-    btVector3 from = Bt(origin);
-    btVector3 dir = Bt(direction);
-    btVector3 to = from + dir * length;
-    Candidates cb;
-    m->candidates.clear();
-    cb.ids = &m->candidates;
-    for (int i = 0; i < 3; ++i) {
-        cb.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
-    }
-    cb.m_lambda_max = length;
-    m->broadphase.rayTest(from, to, cb);
-
-    // Exact test in each box's own frame, where it is axis-aligned.
-    for (int id : m->candidates) {
-        const Body& body = *m->bodies[static_cast<size_t>(id)];
-        const btTransform& t = body.object.getWorldTransform();
-        btVector3 localFrom = t.invXform(from);
-        btVector3 localTo = t.invXform(to);
-        btVector3 half = Bt(body.halfExtents);
-        btScalar param = 1;
-        btVector3 normal(0, 0, 0);
-        // The slab test reports a zero normal when the ray starts inside.
-        if (!btRayAabb(localFrom, localTo, -half, half, param, normal) || normal.isZero()) continue;
-        // It gives the normal of the face entered pointing inward; the surface faces the ray.
-        out.push_back({id, param * length, Glm(t.getBasis() * -normal)});
-    }
-}
-
-float BulletCollisionWorld::Reach(const Vector3& origin) const {
-    btVector3 lo, hi;
-    m->broadphase.getBroadphaseAabb(lo, hi);
-    Vector3 far = glm::max(glm::abs(origin - Glm(lo)), glm::abs(origin - Glm(hi)));
-    return glm::length(far) + 1.0f;
+bool BulletCollisionWorld::RayEntersBox(const OrientedBox& box, const Vector3& origin,
+                                        const Vector3& direction, float length, float& distance,
+                                        Vector3& normal) {
+    // In the box's own frame, where it is axis-aligned.
+    btTransform t = Pose(box);
+    btVector3 from = t.invXform(Bt(origin));
+    btVector3 to = t.invXform(Bt(origin + direction * length));
+    btVector3 half = Bt(box.halfExtents);
+    btScalar param = 1;
+    btVector3 n(0, 0, 0);
+    // The slab test reports a zero normal when the ray starts inside.
+    if (!btRayAabb(from, to, -half, half, param, n) || n.isZero()) return false;
+    distance = param * length;
+    // It gives the normal of the face entered pointing inward; the surface faces the ray.
+    normal = Glm(t.getBasis() * -n);
+    return true;
 }
 
 void BulletCollisionWorld::Contacts(std::vector<std::pair<int, int>>& out) {

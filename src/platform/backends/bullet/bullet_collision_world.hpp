@@ -1,4 +1,4 @@
-// Boxes in a Bullet collision world: broadphase culling for ray queries and the contact pass.
+// Boxes in a Bullet collision world for the contact pass, and Bullet's exact ray test on a box.
 // No dynamics: boxes move only when told to. Bullet itself stays inside the .cpp.
 #pragma once
 
@@ -13,12 +13,6 @@ public:
     // Contact points this close (or overlapping) make a pair touch.
     static constexpr float kTouchDistance = 0.001f;
 
-    struct RayHit {
-        int id = -1;
-        float distance = 0;
-        Vector3 normal{0, 0, 0};
-    };
-
     BulletCollisionWorld();
     ~BulletCollisionWorld();
     BulletCollisionWorld(const BulletCollisionWorld&) = delete;
@@ -30,12 +24,11 @@ public:
     void Remove(int id);
     int count() const;
 
-    // Appends every box that the ray enters within `length`, in no particular order. `direction`
-    // is unit length. A box holding the origin is not entered.
-    void RayTest(const Vector3& origin, const Vector3& direction, float length,
-                 std::vector<RayHit>& out);
-    // A length that takes a ray from `origin` past every box of the world.
-    float Reach(const Vector3& origin) const;
+    // Where the ray from `origin` along the unit `direction` enters the box within `length`;
+    // false when it misses, or starts inside the box.
+    static bool RayEntersBox(const OrientedBox& box, const Vector3& origin,
+                             const Vector3& direction, float length, float& distance,
+                             Vector3& normal);
 
     // Finds the pairs touching now and appends them as (lower id, higher id).
     void Contacts(std::vector<std::pair<int, int>>& out);
