@@ -11,11 +11,9 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uMainST;
-uniform vec4 uBumpST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec2 vBumpUv;
 out vec4 vColor;
 out float vObjectZ;
 void main() {
@@ -23,7 +21,6 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uMainST.xy + uMainST.zw;
-    vBumpUv = aUv * uBumpST.xy + uBumpST.zw;
     vColor = aColor;
     vObjectZ = aPosition.z;
     gl_Position = uViewProj * world;
@@ -34,7 +31,6 @@ const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec2 vBumpUv;
 in vec4 vColor;
 in float vObjectZ;
 uniform int uFlags;
@@ -94,7 +90,7 @@ void main() {
     } else {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        if ((uFlags & 4) != 0) n = PerturbNormal(n, vWorld, vBumpUv);
+        if ((uFlags & 4) != 0) n = PerturbNormal(n, vWorld, vUv);
         vec3 l = -uSunDir;
         float diffuse = max(dot(n, l), 0.0);
         vec3 v = normalize(uCameraPos - vWorld);

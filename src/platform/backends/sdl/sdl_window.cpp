@@ -44,6 +44,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     bool offscreen = false;
     if (!StartVideo(error, offscreen)) return nullptr;
+    // The GL driver stays loaded for the life of the process: reopening a window (tests do)
+    // then costs nothing, and the driver's own allocations stay attributable at exit.
+    static bool driverPinned = false;
+    if (!driverPinned) driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -63,7 +67,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->m_window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     w->m_context = SDL_GL_CreateContext(w->m_window);
@@ -86,7 +89,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
 SdlWindow::~SdlWindow() {
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
-    if (m_window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::Swap() {
