@@ -122,3 +122,14 @@ float SdlWindow::dpi() const {
 std::uint32_t SdlWindow::id() const {
     return SDL_GetWindowID(m_window);
 }
+
+void SdlWindow::SetScreenSaver(bool allowed) {
+    if (allowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+void SdlWindow::Shutdown() {
+    SDL_Quit();
+}

@@ -48,6 +48,11 @@ public:
     std::uint32_t id() const;
     SDL_Window* handle() const { return m_window; }
 
+    // Lets the screen saver and display sleep run, or keeps them off while the game runs.
+    static void SetScreenSaver(bool allowed);
+    // Shuts SDL down at the end of the program (the desktop mode and screen saver come back).
+    static void Shutdown();
+
 private:
     SdlWindow() = default;
     SDL_Window* m_window = nullptr;

@@ -1,0 +1,109 @@
+#include "app/desktop_loop.hpp"
+
+#include "platform/application.hpp"
+#include "platform/audio.hpp"
+#include "platform/backends/gl/gl_renderer.hpp"
+#include "platform/backends/openal/open_audio.hpp"
+#include "platform/backends/sdl/sdl_input.hpp"
+#include "platform/engine.hpp"
+#include "platform/paths.hpp"
+#include "platform/render/screen.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+namespace {
+constexpr float kFixedStep = 1.0f / 60.0f;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "lanerush: %s\n", message.c_str());
+    return 1;
+}
+
+bool SaveScreen(GlRenderer& renderer, const std::string& path, std::string& error) {
+    return WritePng(path, renderer.ReadScreen(), &error);
+}
+} // namespace
+
+std::string NextScreenshotPath(std::string* error) {
+    if (!Paths::EnsureDataDir(error)) return {};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = Paths::DataDir() + "/lanerush-" + stamp;
+    std::string path = base + ".png";
+    for (int n = 2; std::filesystem::exists(path); ++n)
+        path = base + "-" + std::to_string(n) + ".png";
+    return path;
+}
+
+int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
+    std::string error;
+    auto window = SdlWindow::Open(options.window, error);
+    if (!window) return Fail(error);
+    auto renderer = GlRenderer::Create(&error);
+    if (!renderer) return Fail(error);
+    if (!renderer->fontError().empty()) Fail(renderer->fontError());
+
+    Application::SetHeadless(false);
+    Application::SetScreenSleepHandler(
+        [](bool neverSleep) { SdlWindow::SetScreenSaver(!neverSleep); });
+    Screen::SetSize(window->pixelWidth(), window->pixelHeight());
+    Screen::SetDpi(window->dpi());
+    Screen::setFullScreen(window->fullscreen());
+    AudioSystem::Get().SetDevice(options.sound ? OpenAudioOrSilence() : nullptr);
+
+    int result = 0;
+    {
+        SdlInput input(*window);
+        Engine engine;
+        engine.SetRenderer(renderer.get());
+        engine.Load(std::move(builder));
+
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        for (int frame = 0;; ++frame) {
+            const auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (options.fixedStep || frame == 0) dt = kFixedStep;
+
+            const SdlInput::Requests requests = input.Poll(dt);
+            if (requests.quit || Application::quitRequested()) break;
+            if (requests.toggleFullscreen) Screen::setFullScreen(!Screen::fullScreen());
+            // The game may ask for full screen too; the window follows whoever asked last.
+            if (Screen::fullScreen() != window->fullscreen()) {
+                window->SetFullscreen(Screen::fullScreen());
+                Screen::setFullScreen(window->fullscreen());
+            }
+            Screen::SetSize(window->pixelWidth(), window->pixelHeight());
+
+            engine.Frame(dt);
+            renderer->Present(window->pixelWidth(), window->pixelHeight());
+            window->Swap();
+
+            if (requests.screenshot) {
+                const std::string path = NextScreenshotPath(&error);
+                if (!path.empty() && SaveScreen(*renderer, path, error))
+                    std::printf("lanerush: screenshot saved to %s\n", path.c_str());
+                else
+                    Fail("screenshot not saved: " + error);
+            }
+            if (options.frames > 0 && frame + 1 >= options.frames) {
+                if (!options.screenshot.empty() &&
+                    !SaveScreen(*renderer, options.screenshot, error))
+                    result = Fail(error);
+                break;
+            }
+        }
+        engine.SetRenderer(nullptr);
+    }
+    AudioSystem::Get().SetDevice(nullptr);
+    Application::SetScreenSleepHandler(nullptr);
+    Application::SetHeadless(true);
+    return result;
+}

@@ -1,0 +1,29 @@
+// The desktop frame loop: a window with the GL renderer, SDL input, sound, and the engine
+// stepping a scene until the player quits (or for a set number of frames).
+#pragma once
+
+#include "platform/backends/sdl/sdl_window.hpp"
+#include "platform/scene/scene.hpp"
+
+#include <string>
+
+struct DesktopLoopOptions {
+    WindowOptions window;
+    // Frames to run before leaving; 0 runs until the window closes or the game quits.
+    int frames = 0;
+    // Saves the last frame there as PNG before leaving.
+    std::string screenshot;
+    // Steps 1/60 s a frame whatever the clock says (screenshots are then reproducible).
+    bool fixedStep = false;
+    // Opens the sound device; otherwise the game plays silently.
+    bool sound = true;
+};
+
+// Returns the exit code: 0, or 1 when no window or GPU renderer can be made (with one line
+// on stderr; exactly the no-display message when there is no display) or the screenshot
+// cannot be written.
+int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder);
+
+// Where F12 puts its pictures: the data folder, lanerush-YYYYMMDD-HHMMSS.png, numbered on a
+// clash. Empty with a reason when the folder cannot be made.
+std::string NextScreenshotPath(std::string* error = nullptr);

@@ -1,0 +1,78 @@
+#include "app/desktop_main.hpp"
+
+#include "app/command_line.hpp"
+#include "app/desktop_loop.hpp"
+#include "app/headless_runner.hpp"
+#include "platform/log.hpp"
+#include "platform/paths.hpp"
+#include "platform/prefs.hpp"
+#include "platform/random.hpp"
+#include "scene/game_scene.hpp"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+// Starts the drive once every component has started (the saved state is loaded by then).
+class DriveStarter : public ComponentOf<DriveStarter> {
+public:
+    explicit DriveStarter(std::optional<enumSteeringControls> steering = std::nullopt)
+        : m_steering(steering) {
+        DefineMethod("Begin", &DriveStarter::Begin);
+    }
+    void Start() override { Invoke("Begin", 0.0f); }
+    void Begin() { StartQuickRun(m_steering); }
+
+private:
+    std::optional<enumSteeringControls> m_steering;
+};
+
+std::optional<enumSteeringControls> SteeringOption(const std::string& name) {
+    if (name == "buttons") return enumSteeringControls::ButtonControls;
+    if (name == "tilt") return enumSteeringControls::TiltControls;
+    if (name == "wheel") return enumSteeringControls::Steering;
+    return std::nullopt;
+}
+} // namespace
+
+SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering) {
+    const auto mode = SteeringOption(steering);
+    return [&content, mode](Scene& scene) {
+        BuildGameScene(scene, content);
+        scene.CreateGameObject("DriveStarter")->AddComponent<DriveStarter>(mode);
+    };
+}
+
+int RunDesktop(const Options& opts) {
+    GameContent content;
+    try {
+        content = LoadGameContent(DefaultContentDir());
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "lanerush: %s\n", e.what());
+        return 2;
+    }
+    if (opts.verbose) Debug::SetEcho(true);
+    if (!opts.dataDir.empty()) Paths::SetDataDir(opts.dataDir);
+
+    DesktopLoopOptions loop;
+    loop.window.width = opts.width.value_or(1280);
+    loop.window.height = opts.height.value_or(720);
+    loop.window.fullscreen = opts.fullscreen;
+    loop.screenshot = opts.screenshot;
+    // A screenshot run is a reproducible picture: fixed steps, a fixed seed, no sound.
+    const bool picture = !opts.screenshot.empty();
+    loop.frames = opts.frames.value_or(picture ? 1 : 0);
+    loop.fixedStep = picture;
+    loop.sound = !picture;
+    loop.window.vsync = !picture;
+    const auto clockSeed =
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::InitState(opts.seed.value_or(picture ? 1u : clockSeed));
+
+    PlayerPrefs::Open();
+    const int code = RunDesktopLoop(loop, DriveSceneBuilder(content, opts.steering));
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    SdlWindow::Shutdown();
+    return code;
+}

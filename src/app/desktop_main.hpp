@@ -1,0 +1,17 @@
+// `lanerush` on the desktop: the game scene in a window. Until the menus exist it starts the
+// drive at once, as --quick-run does.
+#pragma once
+
+#include "platform/scene/scene.hpp"
+#include "scene/content.hpp"
+
+#include <string>
+
+struct Options;
+
+// The game scene with the drive started as soon as everything has started; `steering` is
+// "buttons", "tilt", "wheel" or empty for the saved mode. The content must outlive the builder.
+SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering = "");
+
+// Returns the exit code: 0; 1 without a display or GPU; 2 for bad content.
+int RunDesktop(const Options& options);

@@ -1,0 +1,98 @@
+// The desktop loop on SDL's offscreen driver: frames, screenshots, quitting, F12 file names.
+#include "app/desktop_loop.hpp"
+#include "platform/application.hpp"
+#include "platform/paths.hpp"
+#include "platform/scheduler.hpp"
+#include "platform/time.hpp"
+#include "render/gl_fixture.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace render_test;
+
+namespace {
+class FrameCounter : public ComponentOf<FrameCounter> {
+public:
+    int* frames = nullptr;
+    int quitAfter = 0;
+    void Update() override {
+        ++*frames;
+        if (quitAfter && *frames >= quitAfter) Application::Quit();
+    }
+};
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), 24);
+    auto be = [&](int at) {
+        return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3];
+    };
+    return {be(16), be(20)};
+}
+
+class DesktopLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Application::Reset();
+        Time::Reset();
+        Scheduler::Get().Clear();
+        options.window.width = 320;
+        options.window.height = 180;
+        options.window.vsync = false;
+        options.sound = false;
+        options.fixedStep = true;
+    }
+    void TearDown() override {
+        Application::Reset();
+        Screen::Reset();
+    }
+    SceneBuilder Builder(int quitAfter = 0) {
+        return [this, quitAfter](Scene& scene) {
+            AddCamera(scene, {0, 0, -5}, {0, 0, 0}, Color(0, 0, 1, 1));
+            auto* counter = scene.CreateGameObject("Counter")->AddComponent<FrameCounter>();
+            counter->frames = &frames;
+            counter->quitAfter = quitAfter;
+        };
+    }
+    DesktopLoopOptions options;
+    int frames = 0;
+};
+} // namespace
+
+TEST_F(DesktopLoopTest, RunsTheFramesAskedAndSavesTheLastOne) {
+    options.frames = 3;
+    options.screenshot = testing::TempDir() + "/loop_shot.png";
+    std::filesystem::remove(options.screenshot);
+    ASSERT_EQ(RunDesktopLoop(options, Builder()), 0);
+    EXPECT_EQ(frames, 3);
+    EXPECT_FLOAT_EQ(Time::time(), 3.0f / 60.0f);
+    EXPECT_EQ(PngSize(options.screenshot), std::make_pair(320, 180));
+}
+
+TEST_F(DesktopLoopTest, AScreenshotThatCannotBeWrittenFails) {
+    options.frames = 1;
+    options.screenshot = "/nonexistent/dir/shot.png";
+    EXPECT_EQ(RunDesktopLoop(options, Builder()), 1);
+}
+
+TEST_F(DesktopLoopTest, TheGameQuittingEndsTheLoop) {
+    EXPECT_EQ(RunDesktopLoop(options, Builder(5)), 0);
+    EXPECT_EQ(frames, 5);
+}
+
+TEST_F(DesktopLoopTest, ScreenshotNamesGoToTheDataFolderAndNeverOverwrite) {
+    const std::string dir = testing::TempDir() + "/lanerush_shots";
+    std::filesystem::remove_all(dir);
+    Paths::SetDataDir(dir);
+    const std::string first = NextScreenshotPath();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(std::filesystem::path(first).parent_path(), std::filesystem::path(dir));
+    std::ofstream(first) << "taken";
+    const std::string second = NextScreenshotPath();
+    EXPECT_NE(second, first);
+    Paths::SetDataDir("");
+}
