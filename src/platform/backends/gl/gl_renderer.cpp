@@ -162,6 +162,8 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
+void GlRenderer::Finish() { glFinish(); }
+
 int GlRenderer::samples() const {
     return m_resources->samples();
 }

@@ -46,6 +46,9 @@ public:
     // Copies the last frame onto the window's framebuffer (0), `width` x `height` pixels.
     void Present(int width, int height);
 
+    // Waits until the GPU has drawn everything asked of it (for timing).
+    void Finish();
+
     // Samples used for multisampling (0 when the driver has none).
     int samples() const;
     const GlFrameStats& stats() const { return m_stats; }

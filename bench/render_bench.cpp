@@ -1,0 +1,98 @@
+// The GL renderer on SDL's offscreen driver (Mesa's software rasteriser): a rendered frame of
+// the drive at 1280x720, the whole engine frame and the drawing alone, each waited on until
+// the picture is finished.
+#include "app/desktop_main.hpp"
+#include "platform/audio.hpp"
+#include "platform/backends/gl/gl_renderer.hpp"
+#include "platform/backends/sdl/sdl_window.hpp"
+#include "platform/engine.hpp"
+#include "platform/input.hpp"
+#include "platform/random.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/scheduler.hpp"
+#include "platform/time.hpp"
+#include "scene/content.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+constexpr float kStep = 1.0f / 60.0f;
+
+// An offscreen window with the renderer and the drive four seconds in.
+struct RenderedDrive {
+    RenderedDrive(int width, int height) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions o;
+        o.width = width;
+        o.height = height;
+        o.vsync = false;
+        window = SdlWindow::Open(o, error);
+        if (!window) return;
+        renderer = GlRenderer::Create(&error);
+        if (!renderer) return;
+        Screen::SetSize(width, height);
+        Time::Reset();
+        Scheduler::Get().Clear();
+        InputFeed::Reset();
+        AudioSystem::Get().SetDevice(nullptr);
+        Random::InitState(1);
+        static const GameContent content = LoadGameContent(DefaultContentDir());
+        engine = std::make_unique<Engine>();
+        engine->SetRenderer(renderer.get());
+        engine->Load(DriveSceneBuilder(content, "buttons"));
+        for (int i = 0; i < 240; ++i)
+            engine->Frame(kStep);
+        renderer->Finish();
+    }
+    ~RenderedDrive() {
+        engine.reset();
+        renderer.reset();
+        window.reset();
+        Scheduler::Get().Clear();
+        InputFeed::Reset();
+        Screen::Reset();
+    }
+    bool ok(benchmark::State& state) {
+        if (!engine) state.SkipWithError(error.c_str());
+        return engine != nullptr;
+    }
+    std::string error;
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<Engine> engine;
+};
+
+void BM_RenderedDriveFrame(benchmark::State& state) {
+    RenderedDrive drive(1280, 720);
+    if (!drive.ok(state)) return;
+    for (auto _ : state) {
+        drive.engine->Frame(kStep);
+        drive.renderer->Present(1280, 720);
+        drive.renderer->Finish();
+    }
+    state.counters["draws"] = drive.renderer->stats().drawCalls;
+    state.counters["triangles"] = drive.renderer->stats().triangles;
+    state.counters["samples"] = drive.renderer->samples();
+}
+BENCHMARK(BM_RenderedDriveFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+
+void BM_DrawDriveOnly(benchmark::State& state) {
+    RenderedDrive drive(1280, 720);
+    if (!drive.ok(state)) return;
+    for (auto _ : state) {
+        drive.renderer->RenderFrame(drive.engine->scene());
+        drive.renderer->Finish();
+    }
+}
+BENCHMARK(BM_DrawDriveOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+} // namespace
