@@ -162,7 +162,9 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
-void GlRenderer::Finish() { glFinish(); }
+void GlRenderer::Finish() {
+    glFinish();
+}
 
 int GlRenderer::samples() const {
     return m_resources->samples();
@@ -480,8 +482,13 @@ void GlRenderer::DrawCamera(Camera& camera, GpuTarget& target) {
     const GLsizei w = static_cast<GLsizei>(std::lround(r.width)),
                   h = static_cast<GLsizei>(std::lround(r.height));
     glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    // A full-target clear is the fast kind; only a part of the target needs the scissor.
+    if (x == 0 && y == 0 && w == target.width && h == target.height) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+    }
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Color bg = camera.backgroundColor;
@@ -489,10 +496,10 @@ void GlRenderer::DrawCamera(Camera& camera, GpuTarget& target) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor:
         glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case CameraClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);
         break;
     case CameraClearFlags::Nothing:
         break;
@@ -545,13 +552,27 @@ void GlRenderer::RenderFrame(Scene& scene) {
     m_stats = {};
     m_canvas->BeginFrame();
     EnsureScreenTarget();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.DrawFramebuffer());
-    glViewport(0, 0, m_screen.width, m_screen.height);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const auto cameras = Camera::InDrawOrder(scene);
+    // Clearing a multisampled picture is not free on a software rasteriser: skip it when the
+    // first camera on the screen clears all of it anyway.
+    bool covered = false;
+    for (const Camera* c : cameras) {
+        if (c->targetTexture) continue;
+        covered = (c->clearFlags == CameraClearFlags::SolidColor ||
+                   c->clearFlags == CameraClearFlags::Skybox) &&
+                  c->rect == Rect(0, 0, 1, 1);
+        break;
+    }
+    if (!covered) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_screen.DrawFramebuffer());
+        glViewport(0, 0, m_screen.width, m_screen.height);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
-    for (Camera* camera : Camera::InDrawOrder(scene)) {
+    for (Camera* camera : cameras) {
         if (camera->targetTexture) {
             GpuTarget& t = m_resources->GetTarget(*camera->targetTexture);
             DrawCamera(*camera, t);
@@ -560,10 +581,12 @@ void GlRenderer::RenderFrame(Scene& scene) {
             DrawCamera(*camera, m_screen);
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.DrawFramebuffer());
+    // The interface goes onto the resolved picture: its shapes smooth their own edges, so
+    // multisampling them would only cost time.
+    m_screen.Resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.resolveFbo);
     glViewport(0, 0, m_screen.width, m_screen.height);
     m_canvas->Draw(scene, m_screen.width, m_screen.height, m_stats.drawCalls);
-    m_screen.Resolve();
     m_screenDrawn = true;
 
     m_resources->EndFrame();

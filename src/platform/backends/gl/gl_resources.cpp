@@ -178,7 +178,7 @@ void GlResources::MakeTarget(GpuTarget& t, int width, int height, int samples) {
     glGenRenderbuffers(1, &t.depthRb);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depthRb);
     if (samples > 0) {
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width,
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width,
                                          height);
         glGenRenderbuffers(1, &t.colorRb);
         glBindRenderbuffer(GL_RENDERBUFFER, t.colorRb);
@@ -187,12 +187,11 @@ void GlResources::MakeTarget(GpuTarget& t, int width, int height, int samples) {
         glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorRb);
     } else {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              t.depthRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depthRb);
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (samples > 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFbo);
         glClear(GL_COLOR_BUFFER_BIT);

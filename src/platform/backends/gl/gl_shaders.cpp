@@ -179,12 +179,11 @@ void main() {
     vec4 c = vColor;
     if (vShape.w > 1.5) c.a *= texture(uAtlas, vUv).r;
     else if (vShape.w > 0.5) c *= texture(uImage, vUv);
+    // Distance to the (rounded) edge in pixels gives every shape a smooth edge, turned or not.
     float radius = vShape.z;
-    if (radius > 0.0) {
-        vec2 q = abs(vLocal) - (vShape.xy - vec2(radius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
+    vec2 q = abs(vLocal) - (vShape.xy - vec2(radius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
     if (vFill.x > 0.5) {
         // Radial fill from the bottom, clockwise.
         float angle = atan(-vLocal.x, -vLocal.y);
