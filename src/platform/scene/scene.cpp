@@ -234,65 +234,48 @@ void Scene::OnObjectDeactivated(GameObject* obj) {
     }
 }
 
-void Scene::RunUpdate() {
+// Calls `call` on every woken, enabled component of the objects that are active when it comes
+// to them. Objects made meanwhile wait for the next pass; an object that is hidden or destroyed
+// by one of its components skips the rest of them.
+template <class Call> void Scene::ForEachLiveComponent(Call call) {
     size_t n = m_objects.size();
     for (size_t i = 0; i < n; ++i) {
         GameObject* obj = m_objects[i].get();
-        if (obj->m_destroyed || !obj->activeInHierarchy()) continue;
+        if (!obj->activeInHierarchy()) continue;
         for (size_t j = 0; j < obj->m_components.size(); ++j) {
             Component* c = obj->m_components[j].get();
             if (!c->m_awoken || c->m_destroyed || !c->enabled()) continue;
-            if (!c->m_started) {
-                c->m_started = true;
-                c->Start();
-                if (c->m_destroyed || !c->enabled() || !obj->activeInHierarchy()) continue;
-            }
-            if (c->m_noUpdate) continue;
-            c->Update();
-            if (obj->m_destroyed || !obj->activeInHierarchy()) break;
+            call(c);
+            if (!obj->activeInHierarchy()) break;
         }
     }
+}
+
+void Scene::RunUpdate() {
+    ForEachLiveComponent([](Component* c) {
+        if (!c->m_started) {
+            c->m_started = true;
+            c->Start();
+            if (!c->isActiveAndEnabled()) return;
+        }
+        if (!c->m_noUpdate) c->Update();
+    });
 }
 
 void Scene::RunLateUpdate() {
-    size_t n = m_objects.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* obj = m_objects[i].get();
-        if (obj->m_destroyed || !obj->activeInHierarchy()) continue;
-        for (size_t j = 0; j < obj->m_components.size(); ++j) {
-            Component* c = obj->m_components[j].get();
-            if (!c->m_started || c->m_destroyed || !c->enabled() || c->m_noLateUpdate) continue;
-            c->LateUpdate();
-            if (obj->m_destroyed || !obj->activeInHierarchy()) break;
-        }
-    }
+    ForEachLiveComponent([](Component* c) {
+        if (c->m_started && !c->m_noLateUpdate) c->LateUpdate();
+    });
 }
 
 void Scene::RunGUI() {
-    size_t n = m_objects.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* obj = m_objects[i].get();
-        if (obj->m_destroyed || !obj->activeInHierarchy()) continue;
-        for (size_t j = 0; j < obj->m_components.size(); ++j) {
-            Component* c = obj->m_components[j].get();
-            if (!c->m_awoken || c->m_destroyed || !c->enabled() || c->m_noGUI) continue;
-            c->OnGUI();
-            if (obj->m_destroyed || !obj->activeInHierarchy()) break;
-        }
-    }
+    ForEachLiveComponent([](Component* c) {
+        if (!c->m_noGUI) c->OnGUI();
+    });
 }
 
 void Scene::BroadcastFocus(bool hasFocus) {
-    size_t n = m_objects.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject* obj = m_objects[i].get();
-        if (obj->m_destroyed || !obj->activeInHierarchy()) continue;
-        for (size_t j = 0; j < obj->m_components.size(); ++j) {
-            Component* c = obj->m_components[j].get();
-            if (!c->m_awoken || c->m_destroyed || !c->enabled()) continue;
-            c->OnApplicationFocus(hasFocus);
-        }
-    }
+    ForEachLiveComponent([hasFocus](Component* c) { c->OnApplicationFocus(hasFocus); });
 }
 
 void Scene::EndOfFrame() {

@@ -94,6 +94,7 @@ public:
     std::vector<std::function<void(Component*, bool added)>> m_componentHooks;
 
 private:
+    template <class Call> void ForEachLiveComponent(Call call);
     void Adopt(std::unique_ptr<GameObject> obj);
     GameObject* CopyTree(const GameObject* src, Transform* parent, CloneMap& map,
                          std::vector<GameObject*>& created);
