@@ -1,6 +1,7 @@
 #include "app/desktop_main.hpp"
 
 #include "app/command_line.hpp"
+#include "app/desktop_controls.hpp"
 #include "app/desktop_loop.hpp"
 #include "app/headless_runner.hpp"
 #include "platform/log.hpp"
@@ -39,7 +40,9 @@ SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& st
     const auto mode = SteeringOption(steering);
     return [&content, mode](Scene& scene) {
         BuildGameScene(scene, content);
-        scene.CreateGameObject("DriveStarter")->AddComponent<DriveStarter>(mode);
+        GameObject* desktop = scene.CreateGameObject("Desktop");
+        desktop->AddComponent<DriveStarter>(mode);
+        desktop->AddComponent<DesktopControls>();
     };
 }
 

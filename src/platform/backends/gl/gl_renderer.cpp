@@ -53,6 +53,14 @@ void SetColor3(GLint loc, const Color& c) {
     glUniform3f(loc, c.r, c.g, c.b);
 }
 
+float QuantisedTextSize(float px) {
+    static constexpr float kSteps[] = {8, 10, 12, 14, 16, 20, 24, 28, 32, 40,
+                                       48, 56, 64, 80, 96, 112, 128, 160};
+    for (float step : kSteps)
+        if (px <= step * 1.1f) return step;
+    return kSteps[std::size(kSteps) - 1];
+}
+
 struct TextVertex {
     float position[3];
     float normal[3];
@@ -407,8 +415,9 @@ void GlRenderer::DrawTextMeshes(Scene& scene, const Camera& camera, const Matrix
         const Vector3 pos = Vector3(model[3]);
         const float scale = glm::length(Vector3(model[1]));
         const float distance = camera.orthographic ? 1.0f : std::max(0.1f, glm::length(pos - eye));
-        // Rasterised at about the size it covers on screen, so it stays sharp.
-        const float px = Mathf::Clamp(em * scale * pixelsPerUnitAtOne / distance, 6.0f, 160.0f);
+        // Rasterised at about the size it covers on screen, so it stays sharp; the sizes come
+        // in steps so a moving text does not fill the atlas with every size on its way.
+        const float px = QuantisedTextSize(em * scale * pixelsPerUnitAtOne / distance);
         TextStyle style;
         style.pixelSize = px;
         style.lineSpacing = tm->lineSpacing;

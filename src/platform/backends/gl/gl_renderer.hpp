@@ -48,6 +48,8 @@ public:
 
     // Waits until the GPU has drawn everything asked of it (for timing).
     void Finish();
+    // GL errors raised since the last call (tests expect none).
+    int TakeErrors();
 
     // Samples used for multisampling (0 when the driver has none).
     int samples() const;
