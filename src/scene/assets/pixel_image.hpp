@@ -1,0 +1,59 @@
+// A float RGBA image to paint generated textures on, with antialiased shapes from signed
+// distances. Pixel (0, 0) is the bottom left, as in textures.
+#pragma once
+
+#include "platform/math.hpp"
+#include "platform/render/texture.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Assets {
+
+class PixelImage {
+public:
+    // Transparent pixels keep `fill`'s colour so filtering never darkens shape edges.
+    PixelImage(int width, int height, Color fill = Color(1, 1, 1, 0));
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    Color& At(int x, int y) { return m_pixels[static_cast<size_t>(y * m_width + x)]; }
+    const Color& At(int x, int y) const { return m_pixels[static_cast<size_t>(y * m_width + x)]; }
+
+    // Paints `c` over the pixel with `coverage` (0..1) times its alpha.
+    void Blend(int x, int y, const Color& c, float coverage);
+    // Calls paint(x, y, pixel) for every pixel.
+    template <class F> void Each(F&& paint) {
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                paint(x, y, At(x, y));
+    }
+    // Paints a shape given by its signed distance in pixels (negative inside) at pixel centres.
+    template <class Sd> void Fill(const Color& c, Sd&& distance) {
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                Blend(x, y, c, Coverage(distance(Vector2(x + 0.5f, y + 0.5f))));
+    }
+
+    std::shared_ptr<Texture2D> ToTexture(const std::string& name, TextureWrapMode wrap,
+                                         bool mipChain = true) const;
+
+    // Share of a pixel a shape covers, from its signed distance to the pixel centre.
+    static float Coverage(float distance) { return Mathf::Clamp01(0.5f - distance); }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<Color> m_pixels;
+};
+
+// Signed distances (negative inside), in the units of the points given.
+float SdCircle(Vector2 p, Vector2 centre, float radius);
+// A stroke of half width `halfWidth` from a to b with round ends.
+float SdSegment(Vector2 p, Vector2 a, Vector2 b, float halfWidth);
+float SdRoundRect(Vector2 p, Vector2 centre, Vector2 halfSize, float cornerRadius);
+// Any simple polygon, corners in order.
+float SdPolygon(Vector2 p, const std::vector<Vector2>& corners);
+
+} // namespace Assets
