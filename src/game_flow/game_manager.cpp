@@ -1,5 +1,6 @@
 #include "game_flow/game_manager.hpp"
 
+#include "game_flow/daily_reward.hpp"
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
 #include "platform/application.hpp"
@@ -98,11 +99,11 @@ void GameManager::UpdateRunCounters() {
 }
 
 void GameManager::UpdateTimeForDailyReward() {
-    // The daily reward's display refresh fills this in.
+    DailyReward::Refresh(*this);
 }
 
 void GameManager::SetLastRewardDateTimeStatus() {
-    // The daily reward fills this in: it parses g_DailyRewardDateTime into g_LastRewardDateTime.
+    DailyReward::Parse(GlobalInfo::g_DailyRewardDateTime, GlobalInfo::g_LastRewardDateTime);
 }
 
 void GameManager::UpdateCountdown() {

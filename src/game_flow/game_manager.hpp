@@ -46,6 +46,8 @@ public:
 
     // Parses the saved daily-reward text into the process-wide record.
     void SetLastRewardDateTimeStatus();
+    // Starts a new daily-reward streak from now.
+    void ResetDailyRewardtoStart();
 
     // The pieces of the frame step, in the order it runs them.
     void UpdateRunCounters();

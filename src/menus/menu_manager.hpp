@@ -24,6 +24,9 @@ enum class EnumMenus : int {
     Accident = 13,
 };
 
+// The kinds of notice the reward panel shows, one row each.
+enum class EnumItemReceived : int { CashReward = 0, EnvironmentUnlocked = 1 };
+
 class MenuManager : public ComponentOf<MenuManager> {
 public:
     static MenuManager* Instance() { return FindInstance<MenuManager>(); }
@@ -80,4 +83,16 @@ public:
     void HideInsufficientBalancePnl();
     // Saves the selected car's record, then the cash, after a purchase for the car.
     void OnBuySomethingForCar();
+
+    // Wallet, money and the reward panel (menu_manager_wallet.cpp). The wallet's children are
+    // the distance block (text: second child), the coins block (first child) and the cash
+    // block (second child).
+    GameObject* m_Money = nullptr;
+    void SetMoneyParent(GameObject* ParentGO);
+    void UpdateMoneyAndCoins(int money, int coins);
+    void ShowItemRecievedPnl(EnumItemReceived enumItem, int cash);
+    void HideItemRecievedPnl();
+    // Daily-reward buttons: the start menu's, and each tile's with its index.
+    void OnBtnDailyReward();
+    void OnBtnGetYourDailyRewardClick(int day);
 };
