@@ -1,22 +1,54 @@
 #include "persistence/player_prefs_manager.hpp"
 
+#include "game_flow/daily_reward.hpp"
+#include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
+#include "persistence/car_info_record.hpp"
 #include "platform/prefs.hpp"
-#include "platform/render/material.hpp"
 #include "player_car/car_manager.hpp"
 
-#include <array>
-#include <charconv>
-
 namespace {
-constexpr const char* kTyresAllLocked = "1:0:0:0:0:0:0:0";
-constexpr int kTyreFlagsInRecord = 11;
+using K = enumPlayerPrefsData;
 
-// Shortest text that reads back to the same float, "." whatever the locale.
-std::string FloatText(float v) {
-    std::array<char, 32> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-    return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
+constexpr const char* kTyresAllLocked = "1:0:0:0:0:0:0:0";
+
+// The order of a full load.
+constexpr K kLoadOrder[] = {K::MusicOnOff,
+                            K::SoundOnOff,
+                            K::MusicVol,
+                            K::SoundVol,
+                            K::SteerControl,
+                            K::AccelerateControl,
+                            K::CarsInfo,
+                            K::LastSelCar,
+                            K::JeepTyres,
+                            K::HatchBackTyres,
+                            K::OffRoadTyres,
+                            K::SedanTyres,
+                            K::Money,
+                            K::Coins,
+                            K::DailyRewardTime,
+                            K::HighScore,
+                            K::EnvironmentLockedStatus,
+                            K::TotalDistanceCovered,
+                            K::TrafficDensity,
+                            K::TutorialDone};
+
+std::string Key(K key) {
+    return PlayerPrefsKey(key);
+}
+
+// Only exactly 1 is true: whatever else an old or damaged entry holds reads as off.
+bool GetBool(K key, bool defaultValue) {
+    return PlayerPrefs::GetInt(Key(key), defaultValue ? 1 : 0) == 1;
+}
+
+void SetBool(K key, bool value) {
+    PlayerPrefs::SetInt(Key(key), value ? 1 : 0);
+}
+
+std::string CarKey(int index) {
+    return Key(K::CarsInfo) + std::to_string(index);
 }
 
 std::shared_ptr<Car> SelectedCar() {
@@ -24,76 +56,178 @@ std::shared_ptr<Car> SelectedCar() {
     return cars ? cars->m_selectedCar : nullptr;
 }
 
-std::string DailyRewardText(const DateTimeInfo& d) {
-    return std::to_string(d.m_Day) + ":" + std::to_string(d.m_Month) + ":" +
-           std::to_string(d.m_Year) + "," + std::to_string(d.m_Hour) + ":" +
-           std::to_string(d.m_Mins) + ":" + std::to_string(d.m_Secs) + "," +
-           std::to_string(d.m_ConsectiveDays);
+// The first run's moment, on disk before anything else happens.
+void LoadDailyRewardTime(PlayerPrefsManager& prefs) {
+    const std::string key = Key(K::DailyRewardTime);
+    if (PlayerPrefs::HasKey(key)) {
+        GlobalInfo::g_DailyRewardDateTime = PlayerPrefs::GetString(key);
+        return;
+    }
+    GlobalInfo::g_DailyRewardDateTime =
+        DailyReward::Text(DailyReward::Moment(DeviceClock::LocalNow(), 0));
+    if (GameManager* game = GameManager::Instance())
+        game->SetLastRewardDateTimeStatus();
+    else
+        DailyReward::Parse(GlobalInfo::g_DailyRewardDateTime, GlobalInfo::g_LastRewardDateTime);
+    prefs.SetPlayerPrefsData(K::DailyRewardTime);
 }
 } // namespace
 
 const char* PlayerPrefsKey(enumPlayerPrefsData key) {
     switch (key) {
-    case enumPlayerPrefsData::ALL:
+    case K::ALL:
         return "ALL";
-    case enumPlayerPrefsData::MusicOnOff:
+    case K::MusicOnOff:
         return "MusicOnOff";
-    case enumPlayerPrefsData::SoundOnOff:
+    case K::SoundOnOff:
         return "SoundOnOff";
-    case enumPlayerPrefsData::MusicVol:
+    case K::MusicVol:
         return "MusicVol";
-    case enumPlayerPrefsData::SoundVol:
+    case K::SoundVol:
         return "SoundVol";
-    case enumPlayerPrefsData::SteerControl:
+    case K::SteerControl:
         return "SteerControl";
-    case enumPlayerPrefsData::AccelerateControl:
+    case K::AccelerateControl:
         return "AccelerateControl";
-    case enumPlayerPrefsData::CarsInfo:
+    case K::CarsInfo:
         return "CarsInfo";
-    case enumPlayerPrefsData::LastSelCar:
+    case K::LastSelCar:
         return "LastSelCar";
-    case enumPlayerPrefsData::SedanTyres:
+    case K::SedanTyres:
         return "SedanTyres";
-    case enumPlayerPrefsData::JeepTyres:
+    case K::JeepTyres:
         return "JeepTyres";
-    case enumPlayerPrefsData::HatchBackTyres:
+    case K::HatchBackTyres:
         return "HatchBackTyres";
-    case enumPlayerPrefsData::OffRoadTyres:
+    case K::OffRoadTyres:
         return "OffRoadTyres";
-    case enumPlayerPrefsData::Money:
+    case K::Money:
         return "Money";
-    case enumPlayerPrefsData::Coins:
+    case K::Coins:
         return "Coins";
-    case enumPlayerPrefsData::DailyRewardTime:
+    case K::DailyRewardTime:
         return "DailyRewardTime";
-    case enumPlayerPrefsData::HighScore:
+    case K::HighScore:
         return "HighScore";
-    case enumPlayerPrefsData::EnvironmentLockedStatus:
+    case K::EnvironmentLockedStatus:
         return "EnvironmentLockedStatus";
-    case enumPlayerPrefsData::TotalDistanceCovered:
+    case K::TotalDistanceCovered:
         return "TotalDistanceCovered";
-    case enumPlayerPrefsData::TrafficDensity:
+    case K::TrafficDensity:
         return "TrafficDensity";
-    case enumPlayerPrefsData::TutorialDone:
+    case K::TutorialDone:
         return "TutorialDone";
     }
     return "";
 }
 
+void PlayerPrefsManager::InitValue() {
+    GetPlayerPrefsData(K::ALL);
+    StartCoroutine(ApplyLoadedSettings());
+}
+
+// Stands in for the settings screen's routine, which takes over these steps when it arrives:
+// so far only the daily-reward record needs applying.
+Routine PlayerPrefsManager::ApplyLoadedSettings() {
+    co_await WaitForSeconds(0.1f);
+    if (GameManager* game = GameManager::Instance()) game->SetLastRewardDateTimeStatus();
+}
+
+void PlayerPrefsManager::GetPlayerPrefsData(enumPlayerPrefsData key) {
+    const std::string name = Key(key);
+    switch (key) {
+    case K::ALL:
+        for (K each : kLoadOrder)
+            GetPlayerPrefsData(each);
+        break;
+    case K::MusicOnOff:
+        GlobalInfo::g_MusicOn = GetBool(key, true);
+        break;
+    case K::SoundOnOff:
+        GlobalInfo::g_SoundOn = GetBool(key, true);
+        break;
+    case K::MusicVol:
+        GlobalInfo::g_MusicVolume = PlayerPrefs::GetFloat(name, 0.75f);
+        break;
+    case K::SoundVol:
+        GlobalInfo::g_SoundVolume = PlayerPrefs::GetFloat(name, 0.75f);
+        break;
+    case K::SteerControl:
+        GlobalInfo::g_SteerControl = static_cast<enumSteeringControls>(
+            PlayerPrefs::GetInt(name, static_cast<int>(enumSteeringControls::TiltControls)));
+        break;
+    case K::AccelerateControl:
+        GlobalInfo::g_AccelerationControl = static_cast<enumAccelerationControls>(
+            PlayerPrefs::GetInt(name, static_cast<int>(enumAccelerationControls::Auto)));
+        break;
+    case K::CarsInfo:
+        if (CarManager* cars = CarManager::Instance()) {
+            // By index: a record may name another car than its key, and is applied to that one.
+            for (size_t i = 0; i < cars->m_CarsList.size(); ++i) {
+                if (!cars->m_CarsList[i]) continue;
+                const int index = static_cast<int>(i);
+                GetCarInfoFromPlayerPrefs(PlayerPrefs::GetString(
+                    CarKey(index), CarInfoRecord::Default(*cars->m_CarsList[i], index)));
+            }
+        }
+        break;
+    case K::LastSelCar:
+        GlobalInfo::g_LastSelectedCar = PlayerPrefs::GetInt(name, 0);
+        break;
+    case K::SedanTyres:
+        GlobalInfo::g_SedanTyresUnlocked = PlayerPrefs::GetString(name, kTyresAllLocked);
+        break;
+    case K::JeepTyres:
+        GlobalInfo::g_JeepTyresUnlocked = PlayerPrefs::GetString(name, kTyresAllLocked);
+        break;
+    case K::HatchBackTyres:
+        GlobalInfo::g_HatchBackTyresUnlocked = PlayerPrefs::GetString(name, kTyresAllLocked);
+        break;
+    case K::OffRoadTyres:
+        GlobalInfo::g_OffroadTyresUnlocked = PlayerPrefs::GetString(name, kTyresAllLocked);
+        break;
+    case K::Money:
+        GlobalInfo::g_Money = PlayerPrefs::GetInt(name, 250);
+        break;
+    case K::Coins:
+        GlobalInfo::g_Coins = PlayerPrefs::GetInt(name, 10);
+        break;
+    case K::DailyRewardTime:
+        LoadDailyRewardTime(*this);
+        break;
+    case K::HighScore:
+        GlobalInfo::g_HighScore = PlayerPrefs::GetInt(name, 0);
+        break;
+    case K::EnvironmentLockedStatus:
+        // The environment records arrive with the world; each reads GetEnvironmentLocked.
+        break;
+    case K::TotalDistanceCovered:
+        GlobalInfo::g_TotalDistanceCovered = PlayerPrefs::GetFloat(name, 0.0f);
+        break;
+    case K::TrafficDensity:
+        GlobalInfo::g_TrafficDensity = PlayerPrefs::GetInt(name, 6);
+        break;
+    case K::TutorialDone:
+        // One key for both hints: finishing only the brake hint is not kept.
+        GlobalInfo::g_TutorialBrakeDone = GetBool(key, false);
+        GlobalInfo::g_TutorialHornDone = GlobalInfo::g_TutorialBrakeDone;
+        break;
+    }
+}
+
 void PlayerPrefsManager::SetPlayerPrefsData(enumPlayerPrefsData key) {
-    using K = enumPlayerPrefsData;
-    const std::string name = PlayerPrefsKey(key);
+    const std::string name = Key(key);
     switch (key) {
     case K::ALL:
         break; // selects everything at load; saves nothing
     case K::MusicOnOff:
-        PlayerPrefs::SetInt(name, GlobalInfo::g_MusicOn ? 1 : 0);
+        SetBool(key, GlobalInfo::g_MusicOn);
         break;
     case K::SoundOnOff:
-        PlayerPrefs::SetInt(name, GlobalInfo::g_SoundOn ? 1 : 0);
+        SetBool(key, GlobalInfo::g_SoundOn);
         break;
     case K::TutorialDone:
-        PlayerPrefs::SetInt(name, GlobalInfo::g_TutorialHornDone ? 1 : 0);
+        SetBool(key, GlobalInfo::g_TutorialHornDone);
         break;
     case K::MusicVol:
         PlayerPrefs::SetFloat(name, GlobalInfo::g_MusicVolume);
@@ -123,17 +257,19 @@ void PlayerPrefsManager::SetPlayerPrefsData(enumPlayerPrefsData key) {
         PlayerPrefs::SetInt(name, GlobalInfo::g_TrafficDensity);
         break;
     case K::CarsInfo:
-        if (auto car = SelectedCar())
-            PlayerPrefs::SetString(name + std::to_string(car->m_CarID),
-                                   SetCarInfoinPlayerPrefs(car->m_CarID));
+        // Only the selected car; a car id outside the list has no record to write.
+        if (auto car = SelectedCar()) {
+            std::string record = SetCarInfoinPlayerPrefs(car->m_CarID);
+            if (!record.empty()) PlayerPrefs::SetString(CarKey(car->m_CarID), record);
+        }
         break;
     case K::LastSelCar:
         if (auto car = SelectedCar()) PlayerPrefs::SetInt(name, car->m_CarID);
         break;
     case K::DailyRewardTime:
-        PlayerPrefs::SetString(name, DailyRewardText(GlobalInfo::g_LastRewardDateTime));
+        PlayerPrefs::SetString(name, DailyReward::Text(GlobalInfo::g_LastRewardDateTime));
         break;
-    // The tyre strings are never saved from memory: nothing reads them after loading.
+    // Which tyres are owned lives in each car's record; these keys only ever hold the start.
     case K::SedanTyres:
     case K::JeepTyres:
     case K::HatchBackTyres:
@@ -141,29 +277,23 @@ void PlayerPrefsManager::SetPlayerPrefsData(enumPlayerPrefsData key) {
         PlayerPrefs::SetString(name, kTyresAllLocked);
         break;
     case K::EnvironmentLockedStatus:
-        break; // the environment records come with the world
+        break; // nothing saves it; availability by distance is worked out again each start
     }
     PlayerPrefs::Save();
 }
 
 std::string PlayerPrefsManager::SetCarInfoinPlayerPrefs(int CarID) {
     CarManager* cars = CarManager::Instance();
-    if (!cars || CarID < 0 || CarID >= static_cast<int>(cars->m_CarsList.size())) return "";
-    const Car& car = *cars->m_CarsList[CarID];
-    const CarControls& c = car.m_Controls;
-    Color paint = car.m_BodyColor ? car.m_BodyColor->GetColor("_Color") : car.m_Color;
+    if (!cars || CarID < 0 || CarID >= static_cast<int>(cars->m_CarsList.size()) ||
+        !cars->m_CarsList[CarID])
+        return "";
+    return CarInfoRecord::Build(*cars->m_CarsList[CarID], CarID);
+}
 
-    std::string record = std::to_string(CarID) + ":" + (car.m_CarLocked ? "0" : "1") + ":" +
-                         FloatText(c.m_CarMaxSpeed) + ":" + FloatText(c.TurnLimit) + ":" +
-                         FloatText(c.m_BreakDeccleration) + ":" + FloatText(paint.r) + "," +
-                         FloatText(paint.g) + "," + FloatText(paint.b) + ":";
-    for (int i = 0; i < kTyreFlagsInRecord; ++i) {
-        // A car with fewer tyre styles than the record holds counts the rest as not bought.
-        int flag =
-            i < static_cast<int>(car.m_TyresLockedStatus.size()) ? car.m_TyresLockedStatus[i] : 0;
-        record += (i ? "," : "") + std::to_string(flag);
-    }
-    record += ":" + std::to_string(car.m_selectedTyreInd) + ":" + FloatText(car.m_Milleage) + ":" +
-              std::to_string(car.m_CloseCalls) + ":" + FloatText(car.m_TopSpeedDriven);
-    return record;
+void PlayerPrefsManager::GetCarInfoFromPlayerPrefs(std::string CarInfo) {
+    if (CarManager* cars = CarManager::Instance()) CarInfoRecord::Apply(CarInfo, cars->m_CarsList);
+}
+
+int PlayerPrefsManager::GetEnvironmentLocked(const std::string& environmentType) {
+    return PlayerPrefs::GetInt(environmentType, environmentType == "DESERT" ? 1 : 0);
 }

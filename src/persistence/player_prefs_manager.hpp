@@ -1,8 +1,10 @@
 // The only reader and writer of the saved state: one entry per key of enumPlayerPrefsData in
-// the engine's preferences store.
+// the engine's preferences store. Loads everything when the scene starts; afterwards each change
+// is saved by its key, and every save reaches the disk at once.
 #pragma once
 
 #include "platform/scene.hpp"
+#include "platform/scheduler.hpp"
 
 #include <string>
 
@@ -38,9 +40,28 @@ class PlayerPrefsManager : public ComponentOf<PlayerPrefsManager> {
 public:
     static PlayerPrefsManager* Instance() { return FindInstance<PlayerPrefsManager>(); }
 
-    // Writes the entry of one key from the value in memory, then flushes the store.
+    // When the scene wakes: its builder has filled the car and environment lists by then, and
+    // no other controller has started yet.
+    void Awake() override { InitValue(); }
+
+    // Loads everything, then applies it to the interface a moment later.
+    void InitValue();
+    // Loads entries into memory; ALL loads every one, in a fixed order.
+    void GetPlayerPrefsData(enumPlayerPrefsData key);
+    // Writes the entry of one key from the value in memory, then flushes the store. ALL writes
+    // nothing.
     void SetPlayerPrefsData(enumPlayerPrefsData key);
 
-    // The car info record of the car at CarID of the car list; writes nothing itself.
+    // The car info record of the car at CarID of the car list ("" when there is none); writes
+    // nothing itself.
     std::string SetCarInfoinPlayerPrefs(int CarID);
+    // Applies one car info record to the car it names.
+    void GetCarInfoFromPlayerPrefs(std::string CarInfo);
+
+    // The saved m_Locked of an environment, by the name of its type: 1 (available) for DESERT
+    // and 0 for the others when never saved.
+    static int GetEnvironmentLocked(const std::string& environmentType);
+
+private:
+    Routine ApplyLoadedSettings();
 };
