@@ -54,8 +54,8 @@ void SetColor3(GLint loc, const Color& c) {
 }
 
 float QuantisedTextSize(float px) {
-    static constexpr float kSteps[] = {8, 10, 12, 14, 16, 20, 24, 28, 32, 40,
-                                       48, 56, 64, 80, 96, 112, 128, 160};
+    static constexpr float kSteps[] = {8,  10, 12, 14, 16, 20, 24,  28,  32,
+                                       40, 48, 56, 64, 80, 96, 112, 128, 160};
     for (float step : kSteps)
         if (px <= step * 1.1f) return step;
     return kSteps[std::size(kSteps) - 1];
@@ -228,11 +228,10 @@ const GlRenderer::MaterialState& GlRenderer::StateOf(const Material& m) {
     return s;
 }
 
-void GlRenderer::CollectDraws(Scene& scene, const Camera& camera, const Matrix4x4& viewProj,
-                              const Vector3& eye) {
+void GlRenderer::CollectDraws(const Camera& camera, const Matrix4x4& viewProj, const Vector3& eye) {
     m_opaque.clear();
     m_blended.clear();
-    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : m_renderers) {
         if (!r->enabled() || !r->mesh || !camera.DrawsLayer(r->gameObject()->layer())) continue;
         const GpuMesh* gpu = m_resources->GetMesh(*r->mesh);
         if (!gpu) continue;
@@ -335,12 +334,12 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
     glFrontFace(GL_CW);
 }
 
-void GlRenderer::DrawShadows(Scene& scene, const Camera& camera, const Matrix4x4& viewProj) {
+void GlRenderer::DrawShadows(const Camera& camera, const Matrix4x4& viewProj) {
     // One blob per compact object: casters are grouped under their highest ancestor whose
     // casters together still fit the footprint, so a car's body, cabin and wheels share one.
     std::unordered_map<const Transform*, Bounds> subtree;
     std::vector<std::pair<const Transform*, Bounds>> casters;
-    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : m_renderers) {
         if (!r->enabled() || !r->castShadows || !r->mesh || r->sharedMaterials.empty() ||
             !r->sharedMaterials[0] || !camera.DrawsLayer(r->gameObject()->layer()))
             continue;
@@ -391,7 +390,7 @@ void GlRenderer::DrawShadows(Scene& scene, const Camera& camera, const Matrix4x4
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawTextMeshes(Scene& scene, const Camera& camera, const Matrix4x4& viewProj,
+void GlRenderer::DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProj,
                                 const Vector3& eye) {
     const FontFace* regular = m_canvas->fonts().regular();
     if (!regular) return;
@@ -406,7 +405,7 @@ void GlRenderer::DrawTextMeshes(Scene& scene, const Camera& camera, const Matrix
         size_t first, count;
     };
     std::vector<Run> runs;
-    for (TextMesh* tm : scene.FindObjectsOfType<TextMesh>()) {
+    for (TextMesh* tm : m_texts) {
         if (!tm->enabled() || tm->text.empty() || !camera.DrawsLayer(tm->gameObject()->layer()))
             continue;
         const FontFace& face = tm->bold ? *m_canvas->fonts().bold() : *regular;
@@ -514,10 +513,11 @@ void GlRenderer::DrawCamera(Camera& camera, GpuTarget& target) {
         break;
     }
 
-    // The sun: the brightest directional light this camera's objects are lit by.
+    Gather(*scene);
+    // The sun: the brightest directional light.
     m_sun = Sun{};
     float best = -1.0f;
-    for (Light* l : scene->FindObjectsOfType<Light>()) {
+    for (Light* l : m_lights) {
         if (!l->enabled() || l->type != LightType::Directional || l->intensity <= best) continue;
         best = l->intensity;
         m_sun.direction = glm::normalize(l->transform()->forward());
@@ -530,7 +530,7 @@ void GlRenderer::DrawCamera(Camera& camera, GpuTarget& target) {
     // only clockwise front faces (set where the meshes are drawn).
     const Matrix4x4 viewProj = camera.projectionMatrix() * view;
     const Vector3 eye = camera.transform()->position();
-    CollectDraws(*scene, camera, viewProj, eye);
+    CollectDraws(camera, viewProj, eye);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -538,17 +538,36 @@ void GlRenderer::DrawCamera(Camera& camera, GpuTarget& target) {
     m_lit.Use();
     SetFrameUniforms(eye);
     DrawItems(m_opaque, viewProj, false);
-    DrawShadows(*scene, camera, viewProj);
+    DrawShadows(camera, viewProj);
     m_lit.Use();
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawItems(m_blended, viewProj, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawTextMeshes(*scene, camera, viewProj, eye);
+    DrawTextMeshes(camera, viewProj, eye);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Gather(const Scene& scene) {
+    // One walk over the scene for every kind the cameras draw.
+    m_renderers.clear();
+    m_lights.clear();
+    m_texts.clear();
+    for (const auto& obj : scene.objects()) {
+        if (obj->isDestroyed() || !obj->activeInHierarchy()) continue;
+        for (const auto& c : obj->components()) {
+            if (c->m_destroyed) continue;
+            if (auto* r = dynamic_cast<MeshRenderer*>(c.get()))
+                m_renderers.push_back(r);
+            else if (auto* l = dynamic_cast<Light*>(c.get()))
+                m_lights.push_back(l);
+            else if (auto* t = dynamic_cast<TextMesh*>(c.get()))
+                m_texts.push_back(t);
+        }
+    }
 }
 
 void GlRenderer::EnsureScreenTarget() {

@@ -17,6 +17,7 @@
 
 class Camera;
 class GlCanvas;
+class Light;
 class Material;
 class MeshRenderer;
 class TextMesh;
@@ -65,13 +66,12 @@ private:
     struct DrawItem;
     const MaterialState& StateOf(const Material& m);
     void DrawCamera(Camera& camera, GpuTarget& target);
-    void CollectDraws(Scene& scene, const Camera& camera, const Matrix4x4& viewProj,
-                      const Vector3& eye);
+    void CollectDraws(const Camera& camera, const Matrix4x4& viewProj, const Vector3& eye);
     void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProj, bool blended);
-    void DrawShadows(Scene& scene, const Camera& camera, const Matrix4x4& viewProj);
-    void DrawTextMeshes(Scene& scene, const Camera& camera, const Matrix4x4& viewProj,
-                        const Vector3& eye);
+    void DrawShadows(const Camera& camera, const Matrix4x4& viewProj);
+    void DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProj, const Vector3& eye);
     void SetFrameUniforms(const Vector3& eye);
+    void Gather(const Scene& scene);
     void EnsureScreenTarget();
 
     std::unique_ptr<GlResources> m_resources;
@@ -83,6 +83,9 @@ private:
     bool m_screenDrawn = false;
     std::unordered_map<const Material*, std::unique_ptr<MaterialState>> m_materials;
     std::vector<DrawItem> m_opaque, m_blended;
+    std::vector<MeshRenderer*> m_renderers;
+    std::vector<Light*> m_lights;
+    std::vector<TextMesh*> m_texts;
     struct Sun {
         Vector3 direction{0.3f, -1.0f, 0.4f};
         Vector3 color{0, 0, 0};

@@ -7,8 +7,10 @@
 #include <cstring>
 
 namespace {
-// Copies unused for this many frames are freed.
+// Copies unused for this many frames are freed; a render target's picture exists only on the
+// GPU, so it is kept longer.
 constexpr int kKeepFrames = 300;
+constexpr int kKeepTargetFrames = 3600;
 
 struct Vertex {
     float position[3];
@@ -36,7 +38,6 @@ void UploadMesh(const Mesh& source, GpuMesh& gpu) {
     if (!gpu.valid) return;
 
     // Normals are needed for light; a mesh without them gets them computed here.
-    const Mesh* mesh = &source;
     Mesh withNormals;
     if (source.normals().empty()) {
         withNormals.SetVertices(source.vertices());
@@ -44,7 +45,7 @@ void UploadMesh(const Mesh& source, GpuMesh& gpu) {
         withNormals.RecalculateNormals();
     }
     const auto& pos = source.vertices();
-    const auto& nrm = source.normals().empty() ? withNormals.normals() : mesh->normals();
+    const auto& nrm = source.normals().empty() ? withNormals.normals() : source.normals();
     const auto& uv = source.uv();
     const auto& col = source.colors();
     std::vector<Vertex> vertices(pos.size());
@@ -209,7 +210,6 @@ void GlResources::FreeTarget(GpuTarget& t) {
 
 GpuTarget& GlResources::GetTarget(const RenderTexture& rt) {
     GpuTarget& t = m_targets[&rt];
-    t.lastUsed = m_frame;
     if (t.width != rt.width() || t.height != rt.height() || !t.resolveFbo)
         MakeTarget(t, rt.width(), rt.height(), m_samples);
     t.lastUsed = m_frame;
@@ -235,7 +235,7 @@ void GlResources::EndFrame() {
         }
     }
     for (auto it = m_targets.begin(); it != m_targets.end();) {
-        if (m_frame - it->second.lastUsed > kKeepFrames) {
+        if (m_frame - it->second.lastUsed > kKeepTargetFrames) {
             FreeTarget(it->second);
             it = m_targets.erase(it);
         } else {
