@@ -32,6 +32,15 @@ test-asan: deps
 bench: build
 	./$(BUILD)/lanerush_bench $(ARGS)
 
+# Arbitrary text through the saved records, with clang's libFuzzer, for FUZZ_SECONDS.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	./$(FUZZ_BUILD)/fuzz_saved_records -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 $(FUZZ_BUILD)/corpus fuzz/corpus
+
 format:
 	find src tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
