@@ -49,7 +49,10 @@ void Parse(const std::string& text, DateTimeInfo& record) {
     record.m_Hour = number(clock, 0);
     record.m_Mins = number(clock, 1);
     record.m_Secs = number(clock, 2);
-    record.m_ConsectiveDays = number(groups, 2);
+    // A streak outside the seven tiles can only come from a damaged text; left as it is, no tile
+    // would ever become available again, so the streak starts over.
+    const int streak = number(groups, 2);
+    record.m_ConsectiveDays = streak >= 0 && streak <= 6 ? streak : 0;
 }
 
 DateTimeInfo Moment(const LocalDateTime& now, int consecutiveDays) {
