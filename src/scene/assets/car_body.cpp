@@ -361,6 +361,15 @@ void BuildBodyDetails(MeshBuilder& b, const CarFrame& f) {
         }
     }
 
+    // Exhaust tail pipes under the rear bumper (one on the left, a pair on sports cars).
+    b.SetColor(Color(0.22f, 0.22f, 0.23f, 1));
+    const float pipeY = f.Bottom(-hl) * 0.75f;
+    for (float side : {-1.0f, 1.0f}) {
+        if (side > 0 && !s.spoiler) break;
+        b.Cylinder(Vector3(side * hw * 0.55f, pipeY, -hl + 0.25f), Vector3(0, 0, -0.31f), 0.035f,
+                   8);
+    }
+
     // Headlamps.
     b.UseSubMesh(kBodyLamps);
     b.SetColor(Color::white());
@@ -373,9 +382,11 @@ void BuildBodyDetails(MeshBuilder& b, const CarFrame& f) {
     if (s.pillarSpacing <= 0) {
         b.UseSubMesh(kBodyPaint);
         const float xb = std::min(s.cabinFootWidth * hw, f.HalfWidth(f.Z(s.cabinFrontFoot)));
+        // No wider than a hand past the body, or they would reach into the next lane.
+        const float x = std::min(xb + 0.06f, hw + 0.03f);
         for (float side : {-1.0f, 1.0f})
-            b.Box(Vector3(side * (xb + 0.08f), belt + 0.1f, f.Z(s.cabinFrontFoot) - 0.16f),
-                  Vector3(0.14f, 0.09f, 0.05f));
+            b.Box(Vector3(side * x, belt + 0.1f, f.Z(s.cabinFrontFoot) - 0.16f),
+                  Vector3(0.1f, 0.09f, 0.05f));
     }
 
     const float r = f.wheelRadius();

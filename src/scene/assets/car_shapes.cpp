@@ -70,7 +70,7 @@ CarShape OffRoad() {
     s.cabinFrontRoof = 0.24f;
     s.cabinRearRoof = -0.17f;
     s.cabinRearFoot = -0.18f;
-    s.roof = 0.9f;
+    s.roof = 0.94f; // the light bar on top reaches the full height
     s.cabinFootWidth = 0.93f;
     s.cabinRoofWidth = 0.84f;
     s.pillars = {0.05f};

@@ -17,11 +17,16 @@ float Smooth(float t) {
 } // namespace
 
 float ValueNoise(float x, float y, int periodX, int periodY, std::uint32_t seed) {
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    const float tx = Smooth(x - fx), ty = Smooth(y - fy);
-    const std::uint32_t x0 = Wrap(ix, periodX), x1 = Wrap(ix + 1, periodX);
-    const std::uint32_t y0 = Wrap(iy, periodY), y1 = Wrap(iy + 1, periodY);
+    int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    if (x < static_cast<float>(ix)) --ix;
+    if (y < static_cast<float>(iy)) --iy;
+    const float tx = Smooth(x - static_cast<float>(ix)), ty = Smooth(y - static_cast<float>(iy));
+    // One wrap per axis; the next cell along is found from it.
+    const std::uint32_t x0 = Wrap(ix, periodX), y0 = Wrap(iy, periodY);
+    const std::uint32_t x1 =
+        periodX > 0 && x0 + 1 == static_cast<std::uint32_t>(periodX) ? 0 : x0 + 1;
+    const std::uint32_t y1 =
+        periodY > 0 && y0 + 1 == static_cast<std::uint32_t>(periodY) ? 0 : y0 + 1;
     const float a = Hash01(x0, y0, seed), b = Hash01(x1, y0, seed);
     const float c = Hash01(x0, y1, seed), d = Hash01(x1, y1, seed);
     const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;

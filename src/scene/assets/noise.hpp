@@ -3,7 +3,9 @@
 // so content never changes with the seed or with what the game drew before.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace Assets {
 
@@ -53,5 +55,36 @@ inline float SmoothStep(float edge0, float edge1, float x) {
 float ValueNoise(float x, float y, int periodX, int periodY, std::uint32_t seed);
 // Octaves of ValueNoise, each twice the frequency and half the weight; tiles like its base.
 float Fbm(float x, float y, int octaves, int periodX, int periodY, std::uint32_t seed);
+
+// A smooth field over an image, worked out every `step` pixels and read back bilinearly: the
+// cheap way to paint noise that has no detail finer than a few pixels. Columns wrap (the width
+// must be a multiple of the step), so a field that tiles across stays tiled.
+class CoarseField {
+public:
+    // field(x, y) is asked at pixel centres x, y (floats) on the coarse grid.
+    template <class F> CoarseField(int width, int height, int step, F&& field) : m_step(step) {
+        m_cols = std::max(width / step, 1);
+        m_rows = height / step + 2;
+        m_values.resize(static_cast<size_t>(m_cols * m_rows));
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_cols; ++c)
+                m_values[static_cast<size_t>(r * m_cols + c)] =
+                    field(static_cast<float>(c * step) + 0.5f, static_cast<float>(r * step) + 0.5f);
+    }
+    float At(int x, int y) const {
+        const int c = x / m_step, r = std::min(y / m_step, m_rows - 2);
+        const float tx = static_cast<float>(x - c * m_step) / m_step;
+        const float ty = static_cast<float>(y - r * m_step) / m_step;
+        const int c0 = c % m_cols, c1 = (c + 1) % m_cols;
+        const float a = Value(c0, r), b = Value(c1, r), d = Value(c0, r + 1), e = Value(c1, r + 1);
+        const float top = a + (b - a) * tx, bottom = d + (e - d) * tx;
+        return top + (bottom - top) * ty;
+    }
+
+private:
+    float Value(int c, int r) const { return m_values[static_cast<size_t>(r * m_cols + c)]; }
+    int m_step, m_cols = 1, m_rows = 2;
+    std::vector<float> m_values;
+};
 
 } // namespace Assets

@@ -26,7 +26,7 @@ std::shared_ptr<Texture2D> PixelImage::ToTexture(const std::string& name, Textur
                                                  bool mipChain) const {
     std::vector<std::uint8_t> bytes(m_pixels.size() * 4);
     auto byte = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+        return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
     };
     for (size_t i = 0; i < m_pixels.size(); ++i) {
         bytes[i * 4 + 0] = byte(m_pixels[i].r);

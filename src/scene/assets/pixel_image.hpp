@@ -5,6 +5,7 @@
 #include "platform/math.hpp"
 #include "platform/render/texture.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,16 @@ public:
     }
     // Paints a shape given by its signed distance in pixels (negative inside) at pixel centres.
     template <class Sd> void Fill(const Color& c, Sd&& distance) {
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
+        Fill(c, Rect(0, 0, static_cast<float>(m_width), static_cast<float>(m_height)), distance);
+    }
+    // The same, looking only at the pixels inside `area` (the shape must lie within it).
+    template <class Sd> void Fill(const Color& c, const Rect& area, Sd&& distance) {
+        const int x0 = std::max(0, static_cast<int>(area.xMin()) - 1);
+        const int y0 = std::max(0, static_cast<int>(area.yMin()) - 1);
+        const int x1 = std::min(m_width, static_cast<int>(area.xMax()) + 2);
+        const int y1 = std::min(m_height, static_cast<int>(area.yMax()) + 2);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
                 Blend(x, y, c, Coverage(distance(Vector2(x + 0.5f, y + 0.5f))));
     }
 

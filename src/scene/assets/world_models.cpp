@@ -73,7 +73,7 @@ ModelPiece MakeRoadSurface(const WorldMaterials& m, float zMin, float zMax) {
         b.Quad({Vector3(-hw, 0, z), Vector3(hw, 0, z), Vector3(hw, 0, z1), Vector3(-hw, 0, z1)},
                Vector3(0, 1, 0), {Vector2(u0, 0), Vector2(u0, 1), Vector2(u1, 1), Vector2(u1, 0)});
     }
-    return {b.Build("RoadSurface"), {m.road}};
+    return {b.Build("RoadSurface"), {m.road}, false};
 }
 
 ModelPiece MakeGround(const WorldMaterials& m, float zMin, float zMax, float reach) {
@@ -103,7 +103,7 @@ ModelPiece MakeGround(const WorldMaterials& m, float zMin, float zMax, float rea
             }
         }
     }
-    return {b.Build("Ground"), {m.ground}};
+    return {b.Build("Ground"), {m.ground}, false};
 }
 
 ModelPiece MakeGuardRail(const WorldMaterials& m, float side) {
@@ -137,7 +137,7 @@ ModelPiece MakeGuardRail(const WorldMaterials& m, float side) {
     b.SetColor(Color(0.78f, 0.78f, 0.8f, 1));
     b.Box(Vector3(s * (L::kFenceX + 0.15f), 0.61f, 0), Vector3(0.14f, 0.12f, 0.1f)); // spacer
     b.Box(Vector3(s * (L::kFenceX + 0.27f), 0.4f, 0), Vector3(0.1f, 0.8f, 0.15f));   // post
-    return {b.Build(s < 0 ? "GuardRailLeft" : "GuardRailRight"), {m.rail}};
+    return {b.Build(s < 0 ? "GuardRailLeft" : "GuardRailRight"), {m.rail}, false};
 }
 
 ModelPiece MakeLampPost(const WorldMaterials& m, float side) {
@@ -157,7 +157,7 @@ ModelPiece MakeLampPost(const WorldMaterials& m, float side) {
     b.Quad({lens + Vector3(-0.32f, 0, -0.12f), lens + Vector3(0.32f, 0, -0.12f),
             lens + Vector3(0.32f, 0, 0.12f), lens + Vector3(-0.32f, 0, 0.12f)},
            Vector3(0, -1, 0));
-    return {b.Build("LampPost"), {m.painted, m.glow}};
+    return {b.Build("LampPost"), {m.painted, m.glow}, false};
 }
 
 ModelPiece MakeTree(const WorldMaterials& m, int variant) {
@@ -246,7 +246,7 @@ ModelPiece MakeSkyDome(const WorldMaterials& m, float radius) {
                          {Vector2(u0, v0), Vector2(u1, v0), Vector2(u1, v1), Vector2(u0, v1)});
         }
     }
-    return {b.Build("SkyDome"), {m.sky}};
+    return {b.Build("SkyDome"), {m.sky}, false};
 }
 
 } // namespace Assets

@@ -13,10 +13,12 @@
 namespace Assets {
 
 // A mesh with one material per submesh, in order: renderer->mesh = mesh;
-// renderer->sharedMaterials = materials.
+// renderer->sharedMaterials = materials; renderer->castShadows = castShadows.
 struct ModelPiece {
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> materials;
+    // Off for flat and long pieces, whose blob shadow would lie on the road as a dark bar.
+    bool castShadows = true;
 };
 
 // The world's materials, shared by every piece; building it paints the world textures.

@@ -34,19 +34,32 @@ float DashDistance(float along) {
     return std::fabs(s) - L::kDashLength * 0.5f;
 }
 
-// How much paint lies on a point of the road, 0..1, antialiased over a pixel.
-float Paint(float along, float across, float pxAlong, float pxAcross) {
-    float paint = 0;
+// The painted lines across the road at one row: the edge lines' coverage, and each lane line's
+// distance in pixels from its sides (negative on it).
+struct PaintRow {
+    float edges = 0;
+    float lanes[3] = {};
+};
+
+PaintRow PaintAcross(float across, float pxAcross) {
+    PaintRow row;
     for (float side : {-1.0f, 1.0f}) {
-        const float d = (std::fabs(across - side * L::kEdgeLineX) - L::kEdgeLineWidth * 0.5f);
-        paint = std::max(paint, PixelImage::Coverage(d / pxAcross));
+        const float d = std::fabs(across - side * L::kEdgeLineX) - L::kEdgeLineWidth * 0.5f;
+        row.edges = std::max(row.edges, PixelImage::Coverage(d / pxAcross));
     }
-    const float dash = DashDistance(along) / pxAlong;
     for (int lane = 0; lane < 3; ++lane) {
         const float x = (L::kLaneCentres[lane] + L::kLaneCentres[lane + 1]) * 0.5f;
-        const float d = (std::fabs(across - x) - L::kLaneLineWidth * 0.5f) / pxAcross;
-        paint = std::max(paint, PixelImage::Coverage(std::max(d, dash)));
+        row.lanes[lane] = (std::fabs(across - x) - L::kLaneLineWidth * 0.5f) / pxAcross;
     }
+    return row;
+}
+
+// How much paint lies on a point of the road, 0..1, antialiased over a pixel; `dash` is the
+// distance in pixels to the nearest dash along the road.
+float Paint(const PaintRow& row, float dash) {
+    float paint = row.edges;
+    for (float lane : row.lanes)
+        paint = std::max(paint, PixelImage::Coverage(std::max(lane, dash)));
     return paint;
 }
 } // namespace
@@ -62,6 +75,18 @@ RoadTextures MakeRoadTextures() {
     std::vector<float> height(static_cast<size_t>(kRoadAlong * kRoadAcross));
     const Color gravel(0.36f, 0.33f, 0.29f, 1);
     const Color line(0.93f, 0.93f, 0.90f, 1);
+    // Smooth noise on coarse grids: the blotches every 8 pixels, the finer mottle every 2.
+    auto alongAt = [&](float x) { return x * pxAlong; };
+    auto acrossAt = [&](float y) { return -L::kSurfaceHalfWidth + y * pxAcross; };
+    const CoarseField macroField(kRoadAlong, kRoadAcross, 8, [&](float x, float y) {
+        return Fbm(alongAt(x) * 0.5f, acrossAt(y) * 0.5f, 3, macroPeriod, 0, 11);
+    });
+    const CoarseField fineField(kRoadAlong, kRoadAcross, 2, [&](float x, float y) {
+        return Fbm(alongAt(x) * 4, acrossAt(y) * 4, 2, finePeriod, 0, 23);
+    });
+    std::vector<float> dashes(kRoadAlong);
+    for (int x = 0; x < kRoadAlong; ++x)
+        dashes[static_cast<size_t>(x)] = DashDistance((x + 0.5f) * pxAlong) / pxAlong;
     for (int y = 0; y < kRoadAcross; ++y) {
         const float across = -L::kSurfaceHalfWidth + (y + 0.5f) * pxAcross;
         const float edge = std::fabs(across);
@@ -78,10 +103,10 @@ RoadTextures MakeRoadTextures() {
         const float shoulder =
             SmoothStep(L::kCarriageHalfWidth, L::kCarriageHalfWidth + 0.1f, edge);
         const float verge = SmoothStep(L::kSurfaceHalfWidth - 0.3f, L::kSurfaceHalfWidth, edge);
+        const PaintRow paintRow = PaintAcross(across, pxAcross);
         for (int x = 0; x < kRoadAlong; ++x) {
-            const float along = (x + 0.5f) * pxAlong;
-            const float macro = Fbm(along * 0.5f, across * 0.5f, 3, macroPeriod, 0, 11);
-            const float fine = Fbm(along * 4, across * 4, 2, finePeriod, 0, 23);
+            const float macro = macroField.At(x, y);
+            const float fine = fineField.At(x, y);
             const float grain =
                 Hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 5);
             const bool stone = grain > 0.985f;
@@ -91,7 +116,7 @@ RoadTextures MakeRoadTextures() {
             if (stone) v += 0.09f;
             Color c = Mix(Grey(v, 0.004f), Mix(gravel, Grey(0.25f), 0.4f * fine), verge);
             // Worn paint: thinner in patches, with pits where the asphalt shows through.
-            float paint = Paint(along, across, pxAlong, pxAcross);
+            float paint = Paint(paintRow, dashes[static_cast<size_t>(x)]);
             paint *= 0.78f + 0.22f * fine;
             if (grain < 0.05f) paint *= 0.4f;
             c = Mix(c, line, paint);
@@ -126,10 +151,15 @@ std::shared_ptr<Texture2D> MakeGrassTexture() {
     const Color dark(0.17f, 0.31f, 0.10f, 1), light(0.35f, 0.49f, 0.17f, 1);
     const Color dry(0.46f, 0.43f, 0.25f, 1), soil(0.33f, 0.27f, 0.18f, 1);
     PixelImage img(kSize, kSize, dark);
+    const CoarseField baseField(kSize, kSize, 2, [&](float x, float y) {
+        return Fbm(x / kCell, y / kCell, 4, kPeriod, kPeriod, 101);
+    });
+    const CoarseField patchField(kSize, kSize, 4, [&](float x, float y) {
+        return Fbm(x / kCell * 0.5f, y / kCell * 0.5f, 3, kPeriod / 2, kPeriod / 2, 202);
+    });
     img.Each([&](int x, int y, Color& c) {
-        const float fx = x / kCell, fy = y / kCell;
-        const float base = Fbm(fx, fy, 4, kPeriod, kPeriod, 101);
-        const float patch = Fbm(fx * 0.5f, fy * 0.5f, 3, kPeriod / 2, kPeriod / 2, 202);
+        const float base = baseField.At(x, y);
+        const float patch = patchField.At(x, y);
         const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
         // Blades: neighbouring pixels along one axis share a value, so the grain has a lay.
         const float blade = Hash01(ux, uy / 3, 303) - 0.5f;
@@ -175,27 +205,31 @@ float SkyTextureV(float elevationDegrees) {
 std::shared_ptr<Texture2D> MakeSkyTexture() {
     const Color zenith(0.27f, 0.5f, 0.86f, 1), mid(0.5f, 0.68f, 0.92f, 1);
     const Color cloudLit(0.99f, 0.99f, 0.98f, 1), cloudShade(0.76f, 0.8f, 0.87f, 1);
+    auto elevationAt = [](float y) {
+        return kSkyLowestElevation + y / kSkyHeight * (kSkyHighestElevation - kSkyLowestElevation);
+    };
+    // Clouds on a flat layer overhead: farther ones crowd together toward the horizon.
+    const CoarseField clouds(kSkyWidth, kSkyHeight, 2, [&](float x, float y) {
+        const float elevation = elevationAt(y);
+        if (elevation < 0) return 0.0f;
+        const float reach = 1.0f / std::tan(std::max(elevation, 1.5f) * Mathf::Deg2Rad);
+        const float around = x / kSkyWidth * 2 * Mathf::PI;
+        return Fbm(reach * std::sin(around) * 0.7f, reach * std::cos(around) * 0.7f, 5, 0, 0, 909);
+    });
     PixelImage img(kSkyWidth, kSkyHeight, kSkyHorizonColor);
     for (int y = 0; y < kSkyHeight; ++y) {
-        const float elevation =
-            kSkyLowestElevation +
-            (y + 0.5f) / kSkyHeight * (kSkyHighestElevation - kSkyLowestElevation);
+        const float elevation = elevationAt(y + 0.5f);
         const float up = Mathf::Clamp01(elevation / 50.0f);
-        Color sky = elevation <= 0
-                        ? kSkyHorizonColor
-                        : (up < 0.25f ? Mix(kSkyHorizonColor, mid, up / 0.25f)
-                                      : Mix(mid, zenith, std::pow((up - 0.25f) / 0.75f, 0.7f)));
-        // Clouds on a flat layer overhead: farther ones crowd together toward the horizon.
-        const float reach = 1.0f / std::tan(std::max(elevation, 1.5f) * Mathf::Deg2Rad);
+        const Color sky =
+            elevation <= 0 ? kSkyHorizonColor
+                           : (up < 0.25f ? Mix(kSkyHorizonColor, mid, up / 0.25f)
+                                         : Mix(mid, zenith, std::pow((up - 0.25f) / 0.75f, 0.7f)));
         const float show = SmoothStep(0.5f, 5.0f, elevation) * (1 - SmoothStep(40, 58, elevation));
         const float haze = 1 - SmoothStep(2.0f, 14.0f, elevation);
         for (int x = 0; x < kSkyWidth; ++x) {
             Color c = sky;
             if (show > 0) {
-                const float around = (x + 0.5f) / kSkyWidth * 2 * Mathf::PI;
-                const float cx = reach * std::sin(around) * 0.7f,
-                            cz = reach * std::cos(around) * 0.7f;
-                const float n = Fbm(cx, cz, 5, 0, 0, 909);
+                const float n = clouds.At(x, y);
                 const float cover = SmoothStep(0.5f, 0.68f, n) * show;
                 Color cloud = Mix(cloudShade, cloudLit, SmoothStep(0.55f, 0.8f, n));
                 cloud = Mix(cloud, kSkyHorizonColor, 0.65f * haze);

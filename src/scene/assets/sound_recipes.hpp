@@ -1,0 +1,30 @@
+// The recipes behind the generated clips. Loops hold a whole number of periods of everything
+// in them; one-shots fade in and out.
+#pragma once
+
+#include "player_car/car.hpp"
+#include "scene/assets/synth.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace Assets::Recipes {
+
+// Loops, one second long, starting at a zero crossing.
+Synth::Buffer EngineLoop(EnumCarsType type);
+Synth::Buffer HornLoop(EnumCarsType type);
+
+// One-shots.
+Synth::Buffer Skid(float seconds, float pitch, std::uint32_t seed);
+Synth::Buffer Scrape();
+Synth::Buffer Crash();
+Synth::Buffer Beep(bool go);
+Synth::Buffer Click();
+Synth::Buffer Whoosh();
+Synth::Buffer Chime(const std::vector<int>& midiNotes, float noteSeconds);
+
+// Music loops of a whole number of bars.
+Synth::Buffer MenuMusic();
+Synth::Buffer DrivingMusic();
+
+} // namespace Assets::Recipes
