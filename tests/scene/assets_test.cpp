@@ -172,9 +172,16 @@ TEST(GeneratedMeshes, LampsSitAtTheirEndsAndSides) {
         // The beam shines forward and fades to nothing at its far end.
         const auto& v = car.headlightBeam->vertices();
         const auto& c = car.headlightBeam->colors();
+        float farthest = 0;
+        for (const Vector3& p : v)
+            farthest = std::max(farthest, p.z);
         for (size_t i = 0; i < v.size(); ++i) {
             EXPECT_GE(v[i].z, 0.0f);
-            EXPECT_NEAR(c[i].a, v[i].z < 1e-3f ? 1.0f : 0.0f, 1e-3f);
+            if (v[i].z >= farthest - 1e-3f) {
+                EXPECT_EQ(c[i].a, 0.0f);
+            } else {
+                EXPECT_GT(c[i].a, 0.0f);
+            }
         }
         // A skid mark whose object sits where the driving code keeps it lies on the road.
         for (const Vector3& p : car.skidMark->vertices()) {

@@ -145,28 +145,38 @@ std::shared_ptr<Mesh> MakeSkidMarkMesh(float width, float heightAboveGround) {
 std::shared_ptr<Mesh> MakeHeadlightBeam(float lampHeight) {
     constexpr float kLength = 9.0f;
     const Vector2 nearHalf(0.09f, 0.05f), farHalf(1.3f, 0.4f);
-    const Vector3 farCentre(0.0f, -std::max(lampHeight - 0.1f, 0.0f), kLength);
-    auto corner = [&](bool far, Vector2 s) {
-        const Vector2 half = far ? farHalf : nearHalf;
-        return (far ? farCentre : Vector3(0, 0, 0)) + Vector3(s.x * half.x, s.y * half.y, 0);
+    const float drop = std::max(lampHeight - 0.1f, 0.0f);
+    // Three rings along the beam: dim at the lamp so no hard spot shows on the bonnet,
+    // brightest a little ahead, gone at the far end.
+    struct Ring {
+        float z, alpha;
     };
-    // The four sides of the cone, each from the lamp to the far end.
-    const std::array<Vector2, 4> ring = {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1),
-                                         Vector2(-1, 1)};
+    const std::array<Ring, 3> rings = {{{0.0f, 0.35f}, {1.5f, 0.8f}, {kLength, 0.0f}}};
+    auto corner = [&](const Ring& r, Vector2 s) {
+        const float t = r.z / kLength;
+        const Vector2 half = nearHalf + (farHalf - nearHalf) * t;
+        return Vector3(s.x * half.x, s.y * half.y - drop * t, r.z);
+    };
+    const std::array<Vector2, 4> around = {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1),
+                                           Vector2(-1, 1)};
     MeshBuilder b;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const Vector2 s0 = ring[i], s1 = ring[(i + 1) % ring.size()];
-        const std::array<Vector3, 4> p = {corner(false, s0), corner(false, s1), corner(true, s1),
-                                          corner(true, s0)};
-        const Vector3 out = (p[0] + p[1] + p[2] + p[3]) * 0.25f - farCentre * 0.5f;
-        b.Quad(p, out);
+    for (size_t k = 0; k + 1 < rings.size(); ++k) {
+        const Vector3 axis((0), -drop * (rings[k].z + rings[k + 1].z) * 0.5f / kLength,
+                           (rings[k].z + rings[k + 1].z) * 0.5f);
+        for (size_t i = 0; i < around.size(); ++i) {
+            const Vector2 s0 = around[i], s1 = around[(i + 1) % around.size()];
+            const std::array<Vector3, 4> p = {corner(rings[k], s0), corner(rings[k], s1),
+                                              corner(rings[k + 1], s1), corner(rings[k + 1], s0)};
+            b.Quad(p, (p[0] + p[1] + p[2] + p[3]) * 0.25f - axis);
+        }
     }
     auto mesh = b.Build("HeadlightBeam");
-    // Bright at the lamp, gone at the far end: the fade rides on the vertex colours' alpha.
+    // The fade rides on the vertex colours' alpha, which the additive shader scales by.
     std::vector<Color> colors = mesh->colors();
     const auto& vertices = mesh->vertices();
     for (size_t i = 0; i < vertices.size(); ++i)
-        colors[i].a = 1 - Mathf::Clamp01(vertices[i].z / kLength);
+        for (const Ring& r : rings)
+            if (std::fabs(vertices[i].z - r.z) < 1e-4f) colors[i].a = r.alpha;
     mesh->SetColors(std::move(colors));
     return mesh;
 }
