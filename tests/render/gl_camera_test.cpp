@@ -97,3 +97,47 @@ TEST_F(GlCameraTest, MeshChangesReachTheGpuAndBrokenMeshesAreSkipped) {
     EXPECT_EQ(AtWorld(*cam, {0, 0, -0.5f}).luma(), 0);
     EXPECT_EQ(AtWorld(*cam, {2, 0, -0.5f}).luma(), 255);
 }
+
+namespace {
+// Pixels that are neither the box's white nor the background's black: smoothed edges.
+int BlendedEdgePixels(const RgbaImage& img) {
+    int n = 0;
+    for (size_t i = 0; i < img.pixels.size(); i += 4)
+        n += img.pixels[i] > 20 && img.pixels[i] < 235;
+    return n;
+}
+
+void TurnedBox(Scene& scene, std::shared_ptr<RenderTexture> rt) {
+    AddCamera(scene, {0, 0, -5}, {0, 0, 0}, Color::black());
+    Camera* picture = AddCamera(scene, {0, 0, -5}, {0, 0, 0}, Color::black());
+    picture->targetTexture = std::move(rt);
+    GameObject* box =
+        AddBox(scene, "Box", {0, 0, 0}, {2, 2, 2}, Colored(Color::white(), "Unlit/Color"));
+    box->transform()->setEulerAngles({0, 0, 30});
+}
+} // namespace
+
+TEST_F(GlCameraTest, MultisamplingWhenAskedSmoothsEdgesOnScreenAndInTargets) {
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        TearDown();
+        setenv("LANERUSH_MSAA", std::to_string(samples).c_str(), 1);
+        OpenContext(kWidth, kHeight);
+        unsetenv("LANERUSH_MSAA");
+        ASSERT_EQ(m_renderer->samples(), samples);
+        auto rt = std::make_shared<RenderTexture>(kWidth, kHeight);
+        Render([&](Scene& scene) { TurnedBox(scene, rt); });
+        auto picture = rt->ToTexture2D(TextureFormat::RGBA32);
+        RgbaImage target(kWidth, kHeight);
+        target.pixels = picture->rawData();
+        if (samples == 0) {
+            EXPECT_EQ(BlendedEdgePixels(m_image), 0);
+            EXPECT_EQ(BlendedEdgePixels(target), 0);
+        } else {
+            EXPECT_GT(BlendedEdgePixels(m_image), 200);
+            EXPECT_GT(BlendedEdgePixels(target), 200);
+        }
+        // Resolved or not, the middle is the box.
+        EXPECT_EQ(picture->GetPixel(kWidth / 2, kHeight / 2), Color::white());
+    }
+}

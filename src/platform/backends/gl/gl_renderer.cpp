@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -51,6 +52,18 @@ void SetMatrix(GLint loc, const Matrix4x4& m) {
 }
 void SetColor3(GLint loc, const Color& c) {
     glUniform3f(loc, c.r, c.g, c.b);
+}
+
+// 4x multisampling on a GPU. Mesa's software rasteriser takes a slower path for any
+// multisampling, about twice the frame time, so there it is off unless LANERUSH_MSAA asks.
+int ChooseSamples(GLint maxSamples) {
+    int wanted = 4;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    if (Contains(name, "llvmpipe") || Contains(name, "softpipe") || Contains(name, "swrast"))
+        wanted = 0;
+    if (const char* env = std::getenv("LANERUSH_MSAA"); env && *env) wanted = std::atoi(env);
+    return std::clamp(wanted, 0, static_cast<int>(maxSamples));
 }
 
 float QuantisedTextSize(float px) {
@@ -98,6 +111,7 @@ struct GlRenderer::DrawItem {
     const MaterialState* material;
     float distance;
     bool mirrored;
+    float batchDistance = 0; // the nearest of its batch
 };
 
 GlRenderer::GlRenderer() = default;
@@ -108,6 +122,8 @@ GlRenderer::~GlRenderer() {
     if (m_quadVbo) glDeleteBuffers(1, &m_quadVbo);
     if (m_textVao) glDeleteVertexArrays(1, &m_textVao);
     if (m_textVbo) glDeleteBuffers(1, &m_textVbo);
+    if (m_shadowVbo) glDeleteBuffers(1, &m_shadowVbo);
+    if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
     if (Renderers::Current() == this) Renderers::Set(nullptr);
 }
 
@@ -124,9 +140,11 @@ bool GlRenderer::Init(std::string* error) {
     }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    m_resources = std::make_unique<GlResources>(std::min(4, static_cast<int>(maxSamples)));
+    m_resources = std::make_unique<GlResources>(ChooseSamples(maxSamples));
     std::string why;
-    if (!m_lit.Build(GlShaders::kLitVertex, GlShaders::kLitFragment, &why) ||
+    // The plainest lit variant is built now, so a driver that cannot compile the family
+    // says so at start rather than mid-game.
+    if (!Lit(0, &why) ||
         !m_shadow.Build(GlShaders::kShadowVertex, GlShaders::kShadowFragment, &why)) {
         if (error) *error = "renderer: " + why;
         return false;
@@ -136,9 +154,6 @@ bool GlRenderer::Init(std::string* error) {
         if (error) *error = "renderer: " + why;
         return false;
     }
-    m_lit.Use();
-    glUniform1i(m_lit.Uniform("uMainTex"), 0);
-    glUniform1i(m_lit.Uniform("uBumpMap"), 1);
 
     const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &m_quadVao);
@@ -148,6 +163,17 @@ bool GlRenderer::Init(std::string* error) {
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    // Each blob's centre, softness and half size come per instance.
+    glGenBuffers(1, &m_shadowVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+    glGenBuffers(1, &m_instanceVbo);
 
     glGenVertexArrays(1, &m_textVao);
     glGenBuffers(1, &m_textVbo);
@@ -216,13 +242,16 @@ const GlRenderer::MaterialState& GlRenderer::StateOf(const Material& m) {
         s.emission = m.GetColor("_EmissionColor");
     }
     if (m.HasProperty("_Glossiness")) s.gloss = Mathf::Clamp01(m.GetFloat("_Glossiness"));
-    s.specular = 0.08f + 0.7f * s.gloss * s.gloss + 0.3f * Mathf::Clamp01(m.GetFloat("_Metallic"));
+    // Matte surfaces (most of the ground and the road) skip the highlight altogether.
+    s.specular = 0.7f * s.gloss * s.gloss + 0.3f * Mathf::Clamp01(m.GetFloat("_Metallic"));
+    if (s.specular >= 0.02f) s.flags |= GlShaders::kSpecular;
     if (Contains(shader, "Unlit") || Contains(shader, "Sky")) s.flags |= GlShaders::kUnlit;
     if (Contains(shader, "Sky")) s.flags |= GlShaders::kNoFog;
     s.additive = Contains(shader, "Additive");
     if (s.additive) s.flags |= GlShaders::kAdditive | GlShaders::kUnlit;
     s.queue = m.renderQueue();
     s.blended = m.isTransparent() || s.additive;
+    if (s.blended) s.flags |= GlShaders::kBlended;
     s.castsShadow = !s.blended && !(s.flags & GlShaders::kUnlit);
     if (m.HasProperty("_Cull")) s.cull = Mathf::Clamp(static_cast<int>(m.GetFloat("_Cull")), 0, 2);
     return s;
@@ -244,14 +273,39 @@ void GlRenderer::CollectDraws(const Camera& camera, const Matrix4x4& viewProj, c
         for (size_t i = 0; i < n; ++i) {
             if (!r->sharedMaterials[i] || gpu->subMeshes[i].count == 0) continue;
             const MaterialState& m = StateOf(*r->sharedMaterials[i]);
-            DrawItem item{gpu, gpu->subMeshes[i], model, &m, distance, mirrored};
+            DrawItem item{gpu, gpu->subMeshes[i], model, &m, distance, mirrored, 0};
             (m.blended ? m_blended : m_opaque).push_back(item);
         }
     }
-    // Near to far for opaque work (cheap on a software rasteriser), far to near when blended.
-    std::sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Opaque work is grouped by material and mesh so that copies of one piece draw as one
+    // instanced batch (draw calls cost a software rasteriser dearly), and the batches go near
+    // to far so the depth test spares hidden pixels; the sky goes last, behind everything.
+    auto sameBatch = [](const DrawItem& a, const DrawItem& b) {
+        return a.material == b.material && a.mesh == b.mesh && a.range.start == b.range.start &&
+               a.range.count == b.range.count && a.mirrored == b.mirrored;
+    };
+    auto byBatch = [](const DrawItem& a, const DrawItem& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.range.start != b.range.start) return a.range.start < b.range.start;
+        return a.mirrored < b.mirrored;
+    };
+    std::sort(m_opaque.begin(), m_opaque.end(), byBatch);
+    for (size_t first = 0; first < m_opaque.size();) {
+        size_t last = first + 1;
+        float nearest = m_opaque[first].distance;
+        while (last < m_opaque.size() && sameBatch(m_opaque[first], m_opaque[last]))
+            nearest = std::min(nearest, m_opaque[last++].distance);
+        for (size_t i = first; i < last; ++i)
+            m_opaque[i].batchDistance = nearest;
+        first = last;
+    }
+    std::stable_sort(m_opaque.begin(), m_opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool skyA = a.material->flags & GlShaders::kNoFog;
+        const bool skyB = b.material->flags & GlShaders::kNoFog;
         if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
-        return a.distance < b.distance;
+        if (skyA != skyB) return skyB;
+        return a.batchDistance < b.batchDistance;
     });
     std::sort(m_blended.begin(), m_blended.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
@@ -259,41 +313,81 @@ void GlRenderer::CollectDraws(const Camera& camera, const Matrix4x4& viewProj, c
     });
 }
 
-void GlRenderer::SetFrameUniforms(const Vector3& eye) {
-    glUniform3f(m_lit.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
-    glUniform3f(m_lit.Uniform("uSunDir"), m_sun.direction.x, m_sun.direction.y, m_sun.direction.z);
-    glUniform3f(m_lit.Uniform("uSunColor"), m_sun.color.x, m_sun.color.y, m_sun.color.z);
-    SetColor3(m_lit.Uniform("uAmbient"), RenderSettings::ambientLight);
-    SetColor3(m_lit.Uniform("uFogColor"), RenderSettings::fogColor);
-    glUniform3f(m_lit.Uniform("uFog"), RenderSettings::fogStartDistance,
-                RenderSettings::fogEndDistance, RenderSettings::fog ? 1.0f : 0.0f);
+GlProgram* GlRenderer::Lit(int flags, std::string* error) {
+    auto& slot = m_litVariants[flags];
+    if (!slot.program) {
+        auto program = std::make_unique<GlProgram>();
+        std::string why;
+        if (!program->Build(GlShaders::kLitVertex, GlShaders::LitFragmentFor(flags).c_str(),
+                            &why)) {
+            if (error) *error = why;
+            return nullptr;
+        }
+        program->Use();
+        glUniform1i(program->Uniform("uMainTex"), 0);
+        glUniform1i(program->Uniform("uBumpMap"), 1);
+        slot.program = std::move(program);
+    }
+    return slot.program.get();
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProj,
-                           bool blended) {
+GlProgram* GlRenderer::UseLit(int flags) {
+    GlProgram* p = Lit(flags, nullptr);
+    if (!p) return nullptr;
+    p->Use();
+    // The camera's values go to each variant once per pass, when it is first used.
+    auto& slot = m_litVariants[flags];
+    if (slot.pass != m_pass) {
+        slot.pass = m_pass;
+        SetMatrix(p->Uniform("uViewProj"), m_viewProj);
+        glUniform3f(p->Uniform("uCameraPos"), m_eye.x, m_eye.y, m_eye.z);
+        glUniform3f(p->Uniform("uSunDir"), m_sun.direction.x, m_sun.direction.y, m_sun.direction.z);
+        glUniform3f(p->Uniform("uSunColor"), m_sun.color.x, m_sun.color.y, m_sun.color.z);
+        SetColor3(p->Uniform("uAmbient"), RenderSettings::ambientLight);
+        SetColor3(p->Uniform("uFogColor"), RenderSettings::fogColor);
+        glUniform3f(p->Uniform("uFog"), RenderSettings::fogStartDistance,
+                    RenderSettings::fogEndDistance, RenderSettings::fog ? 1.0f : 0.0f);
+    }
+    return p;
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     if (items.empty()) return;
-    m_lit.Use();
-    SetMatrix(m_lit.Uniform("uViewProj"), viewProj);
-    const GLint uModel = m_lit.Uniform("uModel"), uNormal = m_lit.Uniform("uNormalMatrix");
+    // Every model matrix of the pass in one buffer, in draw order.
+    m_instances.clear();
+    for (const DrawItem& d : items)
+        m_instances.push_back(d.model);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(Matrix4x4)),
+                 m_instances.data(), GL_STREAM_DRAW);
     const MaterialState* current = nullptr;
-    const GpuMesh* bound = nullptr;
     int cull = -1;
     bool mirrored = false;
     glFrontFace(GL_CW);
-    for (const DrawItem& d : items) {
+    for (size_t first = 0; first < items.size();) {
+        const DrawItem& d = items[first];
+        size_t last = first + 1;
+        while (last < items.size() && items[last].mesh == d.mesh &&
+               items[last].material == d.material && items[last].range.start == d.range.start &&
+               items[last].range.count == d.range.count && items[last].mirrored == d.mirrored)
+            ++last;
         const MaterialState& m = *d.material;
         if (&m != current) {
             current = &m;
-            glUniform1i(m_lit.Uniform("uFlags"), m.flags);
-            glUniform4f(m_lit.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform4f(m_lit.Uniform("uNewColor"), m.newColor.r, m.newColor.g, m.newColor.b,
+            GlProgram* p = UseLit(m.flags);
+            if (!p) {
+                first = last;
+                continue;
+            }
+            glUniform4f(p->Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform4f(p->Uniform("uNewColor"), m.newColor.r, m.newColor.g, m.newColor.b,
                         m.newColor.a);
-            glUniform2f(m_lit.Uniform("uStrip"), m.strip.x, m.strip.y);
-            glUniform4f(m_lit.Uniform("uMainST"), m.mainST.x, m.mainST.y, m.mainST.z, m.mainST.w);
-            glUniform1f(m_lit.Uniform("uBumpScale"), m.bumpScale);
-            SetColor3(m_lit.Uniform("uEmission"), m.emission);
-            glUniform1f(m_lit.Uniform("uGloss"), m.gloss);
-            glUniform1f(m_lit.Uniform("uSpecular"), m.specular);
+            glUniform2f(p->Uniform("uStrip"), m.strip.x, m.strip.y);
+            glUniform4f(p->Uniform("uMainST"), m.mainST.x, m.mainST.y, m.mainST.z, m.mainST.w);
+            glUniform1f(p->Uniform("uBumpScale"), m.bumpScale);
+            SetColor3(p->Uniform("uEmission"), m.emission);
+            glUniform1f(p->Uniform("uGloss"), m.gloss);
+            glUniform1f(p->Uniform("uSpecular"), m.specular);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, m_resources->GetTexture(m.mainTex));
             glActiveTexture(GL_TEXTURE1);
@@ -305,6 +399,11 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
                     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                         GL_ONE_MINUS_SRC_ALPHA);
             }
+            // A sky larger than the far plane is flattened onto it rather than cut away.
+            if (m.flags & GlShaders::kNoFog)
+                glEnable(GL_DEPTH_CLAMP);
+            else
+                glDisable(GL_DEPTH_CLAMP);
         }
         if (m.cull != cull || d.mirrored != mirrored) {
             cull = m.cull;
@@ -317,20 +416,22 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& 
             }
             glFrontFace(mirrored ? GL_CCW : GL_CW);
         }
-        SetMatrix(uModel, d.model);
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        if (d.mesh != bound) {
-            bound = d.mesh;
-            glBindVertexArray(bound->vao);
-        }
-        glDrawElements(
+        glBindVertexArray(d.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(
+                kInstanceMatrixLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                reinterpret_cast<void*>(first * sizeof(Matrix4x4) + c * sizeof(Vector4)));
+        glDrawElementsInstanced(
             GL_TRIANGLES, d.range.count, GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<uintptr_t>(d.range.start) * sizeof(std::uint32_t)));
+            reinterpret_cast<void*>(static_cast<uintptr_t>(d.range.start) * sizeof(std::uint32_t)),
+            static_cast<GLsizei>(last - first));
         ++m_stats.drawCalls;
-        m_stats.triangles += d.range.count / 3;
+        m_stats.triangles += static_cast<int>(last - first) * (d.range.count / 3);
+        first = last;
     }
     glBindVertexArray(0);
+    glDisable(GL_DEPTH_CLAMP);
     glFrontFace(GL_CW);
 }
 
@@ -364,34 +465,40 @@ void GlRenderer::DrawShadows(const Camera& camera, const Matrix4x4& viewProj) {
     }
     if (groups.empty()) return;
 
+    struct Blob {
+        float centre[3], softness, half[2];
+    };
+    std::vector<Blob> blobs;
+    for (const auto& [t, _] : groups) {
+        const Bounds& b = subtree[t];
+        const float soft = 0.15f + 0.25f * std::min(b.extents.x, b.extents.z);
+        blobs.push_back({{b.center.x, b.min().y + 0.02f, b.center.z},
+                         soft,
+                         {b.extents.x + soft * 0.6f, b.extents.z + soft * 0.6f}});
+    }
     m_shadow.Use();
     SetMatrix(m_shadow.Uniform("uViewProj"), viewProj);
+    glUniform1f(m_shadow.Uniform("uStrength"), kShadowStrength);
     glBindVertexArray(m_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs.size() * sizeof(Blob)),
+                 blobs.data(), GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    glUniform1f(m_shadow.Uniform("uStrength"), kShadowStrength);
-    for (const auto& [t, _] : groups) {
-        const Bounds& b = subtree[t];
-        const float soft = 0.15f + 0.25f * std::min(b.extents.x, b.extents.z);
-        const Vector2 half(b.extents.x + soft * 0.6f, b.extents.z + soft * 0.6f);
-        glUniform3f(m_shadow.Uniform("uCenter"), b.center.x, b.min().y + 0.02f, b.center.z);
-        glUniform2f(m_shadow.Uniform("uHalf"), half.x, half.y);
-        glUniform1f(m_shadow.Uniform("uSoftness"), soft);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++m_stats.shadows;
-    }
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size()));
+    ++m_stats.drawCalls;
+    m_stats.shadows += static_cast<int>(blobs.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProj,
-                                const Vector3& eye) {
+void GlRenderer::DrawTextMeshes(const Camera& camera, const Vector3& eye) {
     const FontFace* regular = m_canvas->fonts().regular();
     if (!regular) return;
     std::vector<TextVertex> vertices;
@@ -456,12 +563,11 @@ void GlRenderer::DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProj,
     glBindBuffer(GL_ARRAY_BUFFER, m_textVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TextVertex)),
                  vertices.data(), GL_STREAM_DRAW);
-    m_lit.Use();
-    SetMatrix(m_lit.Uniform("uViewProj"), viewProj);
-    glUniform1i(m_lit.Uniform("uFlags"),
-                GlShaders::kMainTex | GlShaders::kUnlit | GlShaders::kAtlasText);
-    glUniform4f(m_lit.Uniform("uColor"), 1, 1, 1, 1);
-    glUniform4f(m_lit.Uniform("uMainST"), 1, 1, 0, 0);
+    GlProgram* p = UseLit(GlShaders::kMainTex | GlShaders::kUnlit | GlShaders::kAtlasText |
+                          GlShaders::kBlended);
+    if (!p) return;
+    glUniform4f(p->Uniform("uColor"), 1, 1, 1, 1);
+    glUniform4f(p->Uniform("uMainST"), 1, 1, 0, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_canvas->atlasTexture());
     glDisable(GL_CULL_FACE);
@@ -469,9 +575,10 @@ void GlRenderer::DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProj,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Run& run : runs) {
-        SetMatrix(m_lit.Uniform("uModel"), run.model);
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(run.model)));
-        glUniformMatrix3fv(m_lit.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+        // The text's vertex array has no instance arrays: the matrix is a constant attribute.
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttrib4fv(kInstanceMatrixLocation + c,
+                              glm::value_ptr(run.model[static_cast<int>(c)]));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++m_stats.drawCalls;
     }
@@ -535,17 +642,17 @@ void GlRenderer::DrawCamera(Camera& camera, GpuTarget& target) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    m_lit.Use();
-    SetFrameUniforms(eye);
-    DrawItems(m_opaque, viewProj, false);
+    ++m_pass;
+    m_viewProj = viewProj;
+    m_eye = eye;
+    DrawItems(m_opaque, false);
     DrawShadows(camera, viewProj);
-    m_lit.Use();
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    DrawItems(m_blended, viewProj, true);
+    DrawItems(m_blended, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawTextMeshes(camera, viewProj, eye);
+    DrawTextMeshes(camera, eye);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

@@ -67,18 +67,31 @@ private:
     const MaterialState& StateOf(const Material& m);
     void DrawCamera(Camera& camera, GpuTarget& target);
     void CollectDraws(const Camera& camera, const Matrix4x4& viewProj, const Vector3& eye);
-    void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProj, bool blended);
+    void DrawItems(const std::vector<DrawItem>& items, bool blended);
     void DrawShadows(const Camera& camera, const Matrix4x4& viewProj);
-    void DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProj, const Vector3& eye);
-    void SetFrameUniforms(const Vector3& eye);
+    void DrawTextMeshes(const Camera& camera, const Vector3& eye);
+    // The lit variant for a set of feature bits, built on first use; null when it does not build.
+    GlProgram* Lit(int flags, std::string* error);
+    // Makes it current with this camera pass's values set.
+    GlProgram* UseLit(int flags);
     void Gather(const Scene& scene);
     void EnsureScreenTarget();
 
     std::unique_ptr<GlResources> m_resources;
     std::unique_ptr<GlCanvas> m_canvas;
-    GlProgram m_lit, m_shadow;
+    struct LitVariant {
+        std::unique_ptr<GlProgram> program;
+        int pass = -1;
+    };
+    std::unordered_map<int, LitVariant> m_litVariants;
+    GlProgram m_shadow;
+    int m_pass = 0;
+    Matrix4x4 m_viewProj{1.0f};
+    Vector3 m_eye{0, 0, 0};
     GLuint m_quadVao = 0, m_quadVbo = 0;
     GLuint m_textVao = 0, m_textVbo = 0;
+    GLuint m_shadowVbo = 0, m_instanceVbo = 0;
+    std::vector<Matrix4x4> m_instances;
     GpuTarget m_screen;
     bool m_screenDrawn = false;
     std::unordered_map<const Material*, std::unique_ptr<MaterialState>> m_materials;

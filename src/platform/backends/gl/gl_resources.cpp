@@ -87,6 +87,11 @@ void UploadMesh(const Mesh& source, GpuMesh& gpu) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
+    // The model matrix comes per instance; where it is read from is set for each batch.
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kInstanceMatrixLocation + i);
+        glVertexAttribDivisor(kInstanceMatrixLocation + i, 1);
+    }
     glBindVertexArray(0);
 
     for (int i = 0; i < source.subMeshCount(); ++i) {
@@ -146,9 +151,13 @@ GLuint GlResources::GetTexture(const Texture* texture) {
     const int wrap = static_cast<int>(tex->wrapMode());
     if (gpu.filter != filter || gpu.wrap != wrap) {
         glBindTexture(GL_TEXTURE_2D, gpu.id);
+        // Bilinear filters within the nearest mip level; only trilinear blends two levels.
         const bool point = tex->filterMode() == FilterMode::Point;
         GLint minFilter = point ? GL_NEAREST : GL_LINEAR;
-        if (gpu.mips) minFilter = point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+        if (gpu.mips)
+            minFilter = point                                        ? GL_NEAREST_MIPMAP_NEAREST
+                        : tex->filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                                     : GL_LINEAR_MIPMAP_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         const GLint w = tex->wrapMode() == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;

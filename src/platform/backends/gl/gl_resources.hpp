@@ -15,6 +15,9 @@ class Texture;
 class Texture2D;
 class RenderTexture;
 
+// The lit program reads each instance's model matrix from these four attributes.
+inline constexpr GLuint kInstanceMatrixLocation = 4;
+
 struct GpuMesh {
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;

@@ -1,5 +1,7 @@
 #include "platform/backends/gl/gl_shaders.hpp"
 
+#include <utility>
+
 namespace GlShaders {
 
 const char* const kLitVertex = R"(#version 330 core
@@ -7,9 +9,8 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel; // per instance (locations 4 to 7)
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 uniform vec4 uMainST;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -17,9 +18,9 @@ out vec2 vUv;
 out vec4 vColor;
 out float vObjectZ;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vUv = aUv * uMainST.xy + uMainST.zw;
     vColor = aColor;
     vObjectZ = aPosition.z;
@@ -27,13 +28,16 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+// Compiled once per combination of features in use: each feature is a #define put in front
+// (MAIN_TEX, EMISSION, NORMAL_MAP, PAINT_SWEEP, UNLIT, NO_FOG, ADDITIVE, ATLAS_TEXT, BLENDED,
+// SPECULAR), so a
+// software rasteriser runs only the work a material needs.
+const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in float vObjectZ;
-uniform int uFlags;
 uniform vec4 uColor;
 uniform vec4 uNewColor;
 uniform vec2 uStrip;
@@ -51,6 +55,7 @@ uniform vec3 uFogColor;
 uniform vec3 uFog; // start, end, on
 out vec4 fragColor;
 
+#ifdef NORMAL_MAP
 // Tangent frame from screen derivatives, so meshes need no tangents for normal maps.
 vec3 PerturbNormal(vec3 n, vec3 p, vec2 uv) {
     vec3 dp1 = dFdx(p), dp2 = dFdy(p);
@@ -63,81 +68,118 @@ vec3 PerturbNormal(vec3 n, vec3 p, vec2 uv) {
     m.xy *= uBumpScale;
     return normalize(mat3(t * scale, b * scale, n) * m);
 }
+#endif
 
 void main() {
     vec4 base = uColor;
-    float sheen = 0.0;
-    if ((uFlags & 8) != 0) {
-        // The paint sweep: the new colour ahead of the strip, the old one behind it, blended
-        // with a bright edge across it.
-        float t = vObjectZ >= uStrip.y ? 1.0
-                : vObjectZ <= uStrip.x ? 0.0
-                : (vObjectZ - uStrip.x) / max(uStrip.y - uStrip.x, 1e-4);
-        base = mix(uColor, uNewColor, t);
-        sheen = 4.0 * t * (1.0 - t);
-    }
+#ifdef PAINT_SWEEP
+    // The paint sweep: the new colour ahead of the strip, the old one behind it, blended
+    // with a bright edge across it.
+    float t = vObjectZ >= uStrip.y ? 1.0
+            : vObjectZ <= uStrip.x ? 0.0
+            : (vObjectZ - uStrip.x) / max(uStrip.y - uStrip.x, 1e-4);
+    base = mix(uColor, uNewColor, t);
+    float sheen = 4.0 * t * (1.0 - t);
+#endif
     base *= vColor;
-    if ((uFlags & 1) != 0) {
-        vec4 tex = texture(uMainTex, vUv);
-        if ((uFlags & 128) != 0) base.a *= tex.r;
-        else base *= tex;
-    }
+#ifdef MAIN_TEX
+#ifdef ATLAS_TEXT
+    base.a *= texture(uMainTex, vUv).r;
+#else
+    base *= texture(uMainTex, vUv);
+#endif
+#endif
+#ifdef BLENDED
+    // Only blended work may throw pixels away: in opaque work a discard would stop the depth
+    // test from running before the shading, which is what keeps hidden pixels cheap.
     if (base.a < 0.002) discard;
+#endif
 
-    vec3 color;
-    if ((uFlags & 16) != 0) {
-        color = base.rgb;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        if ((uFlags & 4) != 0) n = PerturbNormal(n, vWorld, vUv);
-        vec3 l = -uSunDir;
-        float diffuse = max(dot(n, l), 0.0);
-        vec3 v = normalize(uCameraPos - vWorld);
-        vec3 h = normalize(l + v);
-        float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 400.0, uGloss)) * uSpecular : 0.0;
-        // Sky light from above, a little bounce from below.
-        vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
-        color = base.rgb * (ambient + uSunColor * diffuse) + uSunColor * spec;
-    }
+#ifdef UNLIT
+    vec3 color = base.rgb;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#ifdef NORMAL_MAP
+    n = PerturbNormal(n, vWorld, vUv);
+#endif
+    vec3 l = -uSunDir;
+    float diffuse = max(dot(n, l), 0.0);
+    // Sky light from above, a little bounce from below.
+    vec3 ambient = uAmbient * (0.75 + 0.25 * n.y);
+    vec3 color = base.rgb * (ambient + uSunColor * diffuse);
+#ifdef SPECULAR
+    vec3 h = normalize(l + normalize(uCameraPos - vWorld));
+    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 400.0, uGloss)) * uSpecular : 0.0;
+    color += uSunColor * spec;
+#endif
+#endif
+#ifdef PAINT_SWEEP
     color += sheen * vec3(0.35);
-    if ((uFlags & 2) != 0) color += uEmission;
-    if (uFog.z > 0.5 && (uFlags & 32) == 0) {
+#endif
+#ifdef EMISSION
+    color += uEmission;
+#endif
+#ifndef NO_FOG
+    if (uFog.z > 0.5) {
         float d = length(vWorld - uCameraPos);
         float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-        // Added light fades to nothing in fog; everything else to the fog colour.
-        color = mix(color, (uFlags & 64) != 0 ? vec3(0.0) : uFogColor, f);
+#ifdef ADDITIVE
+        color *= 1.0 - f; // added light fades to nothing in fog
+#else
+        color = mix(color, uFogColor, f);
+#endif
     }
-    fragColor = (uFlags & 64) != 0 ? vec4(color * base.a, 1.0) : vec4(color, base.a);
+#endif
+#ifdef ADDITIVE
+    fragColor = vec4(color * base.a, 1.0);
+#else
+    fragColor = vec4(color, base.a);
+#endif
 }
 )";
 
+std::string LitFragmentFor(int flags) {
+    static constexpr std::pair<int, const char*> kDefines[] = {
+        {kMainTex, "MAIN_TEX"},       {kEmission, "EMISSION"},   {kNormalMap, "NORMAL_MAP"},
+        {kPaintSweep, "PAINT_SWEEP"}, {kUnlit, "UNLIT"},         {kNoFog, "NO_FOG"},
+        {kAdditive, "ADDITIVE"},      {kAtlasText, "ATLAS_TEXT"}};
+    std::string source = "#version 330 core\n";
+    for (const auto& [bit, name] : kDefines)
+        if (flags & bit) source += std::string("#define ") + name + "\n";
+    return source + kLitFragment;
+}
+
 const char* const kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenter; // per instance: centre, softness
+layout(location = 2) in vec2 aHalf;   // per instance: half size on the ground
 uniform mat4 uViewProj;
-uniform vec3 uCenter;
-uniform vec2 uHalf;
 out vec2 vLocal;
+flat out vec2 vHalf;
+flat out float vSoftness;
 void main() {
     vLocal = aCorner;
-    gl_Position = uViewProj * vec4(uCenter + vec3(aCorner.x * uHalf.x, 0.0, aCorner.y * uHalf.y), 1.0);
+    vHalf = aHalf;
+    vSoftness = aCenter.w;
+    gl_Position = uViewProj * vec4(aCenter.xyz + vec3(aCorner.x * aHalf.x, 0.0, aCorner.y * aHalf.y), 1.0);
 }
 )";
 
 const char* const kShadowFragment = R"(#version 330 core
 in vec2 vLocal;
-uniform vec2 uHalf;
+flat in vec2 vHalf;
+flat in float vSoftness;
 uniform float uStrength;
-uniform float uSoftness;
 out vec4 fragColor;
 void main() {
     // A rounded box that fades out over its outer part.
-    vec2 p = abs(vLocal) * uHalf;
-    vec2 inner = uHalf - vec2(uSoftness);
+    vec2 p = abs(vLocal) * vHalf;
+    vec2 inner = vHalf - vec2(vSoftness);
     float r = min(inner.x, inner.y) * 0.5;
     vec2 q = p - (inner - vec2(r));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    float a = 1.0 - smoothstep(0.0, uSoftness, d);
+    float a = 1.0 - smoothstep(0.0, vSoftness, d);
     fragColor = vec4(0.0, 0.0, 0.0, a * uStrength);
 }
 )";

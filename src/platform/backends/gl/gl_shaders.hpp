@@ -1,10 +1,14 @@
 // GLSL sources of the renderer's programs.
 #pragma once
 
+#include <string>
+
 namespace GlShaders {
 // The lit family: every scene material, with features switched by flags.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+// The lit fragment source with the defines for a set of feature bits.
+std::string LitFragmentFor(int flags);
 // Soft blob shadows on the ground.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
@@ -21,4 +25,6 @@ inline constexpr int kUnlit = 16;
 inline constexpr int kNoFog = 32;
 inline constexpr int kAdditive = 64;
 inline constexpr int kAtlasText = 128; // 3D text: the main texture is glyph coverage
+inline constexpr int kBlended = 256;   // drawn blended: transparent pixels are dropped
+inline constexpr int kSpecular = 512;  // shiny enough for a highlight
 } // namespace GlShaders
