@@ -240,6 +240,22 @@ TEST(GeneratedMeshes, GuardRailsFaceTheRoadAndJoinEndToEnd) {
     }
 }
 
+TEST(GeneratedMeshes, RoadsideStripsCoverTheViewAndKeepOffTheAsphalt) {
+    const float behind = -14, ahead = 190;
+    for (const Assets::StripLayout& strip : Assets::MakeRoadsideStrips(World(), behind, ahead)) {
+        SCOPED_TRACE(strip.name);
+        // Even just after a wrap the row still reaches past `ahead`.
+        EXPECT_LE(strip.line, strip.start.z);
+        EXPECT_GE(strip.line + (strip.count - 1) * strip.spacing, ahead);
+        EXPECT_EQ(strip.fence, strip.name.rfind("GuardRail", 0) == 0);
+        // Footprint on the ground: everything standing lower than a car's roof.
+        float nearest = 1e9f;
+        for (const Vector3& p : strip.piece.mesh->vertices())
+            if (p.y < 1.5f) nearest = std::min(nearest, std::fabs(strip.start.x + p.x));
+        EXPECT_GT(nearest, L::kSurfaceHalfWidth) << "stands on the road";
+    }
+}
+
 using TextureMaker = std::function<std::shared_ptr<Texture2D>()>;
 
 std::vector<std::pair<std::string, TextureMaker>> EveryTexture() {

@@ -249,4 +249,37 @@ ModelPiece MakeSkyDome(const WorldMaterials& m, float radius) {
     return {b.Build("SkyDome"), {m.sky}, false};
 }
 
+std::vector<StripLayout> MakeRoadsideStrips(const WorldMaterials& m, float behind, float ahead) {
+    std::vector<StripLayout> strips;
+    // A row long enough that its front is still ahead when the piece behind has just wrapped.
+    auto add = [&](std::string name, ModelPiece piece, float x, float spacing, float offset,
+                   bool fence = false) {
+        StripLayout s;
+        s.name = std::move(name);
+        s.piece = std::move(piece);
+        s.start = Vector3(x, 0, behind + offset);
+        s.spacing = spacing;
+        s.count = static_cast<int>(std::ceil((ahead - behind) / spacing)) + 1;
+        s.line = behind;
+        s.fence = fence;
+        strips.push_back(std::move(s));
+    };
+    add("GuardRailLeft", MakeGuardRail(m, -1), 0, L::kFencePieceLength, 0, true);
+    add("GuardRailRight", MakeGuardRail(m, 1), 0, L::kFencePieceLength, 0, true);
+    add("LampsLeft", MakeLampPost(m, -1), -kLampX, 32, 0);
+    add("LampsRight", MakeLampPost(m, 1), kLampX, 32, 16);
+    add("MarkersLeft", MakeMarkerPost(m), -6.0f, 25, 7);
+    add("MarkersRight", MakeMarkerPost(m), 6.0f, 25, 19);
+    // Trees at spacings that share no small multiple, so the roadside never looks tiled.
+    add("TreesLeftNear", MakeTree(m, 0), -11, 14, 0);
+    add("TreesLeftMid", MakeTree(m, 1), -17.5f, 19, 5);
+    add("TreesLeftFar", MakeTree(m, 0), -23, 23, 11);
+    add("TreesRightNear", MakeTree(m, 2), 12, 17, 3);
+    add("TreesRightMid", MakeTree(m, 0), 18.5f, 21, 9);
+    add("TreesRightFar", MakeTree(m, 1), 24, 26, 14);
+    add("BushesLeft", MakeBush(m, 1), -8, 11, 2);
+    add("BushesRight", MakeBush(m, 2), 8.5f, 13, 6);
+    return strips;
+}
+
 } // namespace Assets

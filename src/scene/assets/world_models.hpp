@@ -8,6 +8,7 @@
 #include "scene/assets/world_textures.hpp"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Assets {
@@ -56,5 +57,24 @@ ModelPiece MakeMarkerPost(const WorldMaterials& m);
 
 // A dome around the origin, seen from inside; its horizon matches kSkyHorizonColor.
 ModelPiece MakeSkyDome(const WorldMaterials& m, float radius = 480);
+
+// One scenery strip of the roadside: `count` copies of `piece`, the first at `start`, the others
+// every `spacing` metres ahead along z; a copy that falls behind `line` (world z) moves to the
+// front. For SeamlessGenerationModels: m_objectToGenerate = a hidden object showing `piece`,
+// m_ParentTransform at `start`, m_numberOfObjectToGenerate = count, m_SizeOfGeneratedObject =
+// spacing, m_LastPosition = line, m_MoveAlongAxis = Z.
+struct StripLayout {
+    std::string name;
+    ModelPiece piece;
+    Vector3 start{0, 0, 0};
+    float spacing = 1;
+    int count = 1;
+    float line = -1;
+    bool fence = false; // guard rails: each copy wants a collider tagged "Fence"
+};
+// Guard rails, lamps, marker posts, trees and bushes on both sides, from `behind` (out of the
+// camera's view) to `ahead` (lost in the fog). Nothing stands on the asphalt.
+std::vector<StripLayout> MakeRoadsideStrips(const WorldMaterials& m, float behind = -14,
+                                            float ahead = 190);
 
 } // namespace Assets
