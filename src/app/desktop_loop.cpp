@@ -47,7 +47,6 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
     if (!window) return Fail(error);
     auto renderer = GlRenderer::Create(&error);
     if (!renderer) return Fail(error);
-    if (!renderer->fontError().empty()) Fail(renderer->fontError());
 
     Application::SetHeadless(false);
     Application::SetScreenSleepHandler(

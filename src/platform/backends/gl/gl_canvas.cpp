@@ -83,7 +83,9 @@ bool GlCanvas::Init(std::string* error) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_atlas.size(), m_atlas.size(), GL_RED,
                     GL_UNSIGNED_BYTE, m_atlas.pixels().data());
     m_atlas.MarkUploaded();
+    // Without the font the game still runs; it says why its text is missing, once.
     m_fonts.Load();
+    if (!m_fonts.regular()) std::fprintf(stderr, "lanerush: %s\n", m_fonts.error().c_str());
     return true;
 }
 
@@ -167,11 +169,7 @@ void GlCanvas::DrawImage(const Graphic& g, const Texture* tex, Rect uv, float ra
 void GlCanvas::DrawText(const Text& t) {
     if (t.text.empty()) return;
     const FontFace* face = t.bold ? m_fonts.bold() : m_fonts.regular();
-    if (!face) {
-        if (!m_fontWarned) std::fprintf(stderr, "lanerush: %s\n", m_fonts.error().c_str());
-        m_fontWarned = true;
-        return;
-    }
+    if (!face) return;
     Placement p;
     if (!Place(t, p)) return;
     TextStyle style;

@@ -64,7 +64,6 @@ private:
     GLuint m_vao = 0, m_vbo = 0, m_atlasTex = 0;
     FontSet m_fonts;
     GlyphAtlas m_atlas;
-    bool m_fontWarned = false;
     std::vector<Vertex> m_vertices;
     GLuint m_batchTexture = 0;
     int m_width = 0, m_height = 0;
