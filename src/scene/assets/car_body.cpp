@@ -344,8 +344,10 @@ void BuildBodyDetails(MeshBuilder& b, const CarFrame& f) {
         b.SetColor(kPlastic);
         b.Box(bumper, Vector3(2 * w + 0.03f, bumperH, 0.22f));
         b.SetColor(kPlate);
-        const float plateY = end > 0 ? bumper.y : yb + gap * 0.47f;
-        const float plateZ = end > 0 ? z + 0.042f : z - 0.003f;
+        // At the back the plate sits between the lamps, unless a spare wheel hangs there.
+        const bool onBumper = end > 0 || s.spareWheel;
+        const float plateY = onBumper ? bumper.y : yb + gap * 0.47f;
+        const float plateZ = onBumper ? z + end * 0.042f : z - 0.003f;
         const Vector3 plate(0, plateY, plateZ);
         const float pw = std::min(0.26f, hw * 0.28f), ph = 0.055f;
         b.Polygon({plate + Vector3(-pw, -ph, 0), plate + Vector3(pw, -ph, 0),
