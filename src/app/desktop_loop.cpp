@@ -18,7 +18,11 @@ namespace {
 constexpr float kFixedStep = 1.0f / 60.0f;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "lanerush: %s\n", message.c_str());
+    // The no-display line is the one a player meets most: it stands alone, word for word.
+    if (message == kNoDisplayMessage)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    else
+        std::fprintf(stderr, "lanerush: %s\n", message.c_str());
     return 1;
 }
 

@@ -96,3 +96,19 @@ TEST_F(DesktopLoopTest, ScreenshotNamesGoToTheDataFolderAndNeverOverwrite) {
     EXPECT_NE(second, first);
     Paths::SetDataDir("");
 }
+
+TEST_F(DesktopLoopTest, WithoutADisplayItSaysSoAndFails) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+        unsetenv(name);
+    }
+    testing::internal::CaptureStderr();
+    const int code = RunDesktopLoop(options, Builder());
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const auto& [name, value] : saved)
+        setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err, std::string(kNoDisplayMessage) + "\n");
+    EXPECT_EQ(frames, 0);
+}

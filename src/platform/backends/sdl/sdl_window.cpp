@@ -18,6 +18,11 @@ bool HasDisplayVariable() {
 // display unless that driver was asked for.
 bool StartVideo(std::string& error, bool& offscreen) {
     const char* requested = std::getenv("SDL_VIDEODRIVER");
+    // Nothing names a display: say so before SDL's probing prints messages of its own.
+    if (!(requested && *requested) && !HasDisplayVariable()) {
+        error = kNoDisplayMessage;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = HasDisplayVariable() && requested == nullptr
                     ? std::string("cannot start the video system: ") + SDL_GetError()
