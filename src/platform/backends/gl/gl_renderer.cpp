@@ -192,6 +192,10 @@ bool GlRenderer::Init(std::string* error) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(TextVertex, color)));
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(kInstanceMatrixLocation + c);
+        glVertexAttribDivisor(kInstanceMatrixLocation + c, 1);
+    }
     glBindVertexArray(0);
     return true;
 }
@@ -574,12 +578,20 @@ void GlRenderer::DrawTextMeshes(const Camera& camera, const Vector3& eye) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Run& run : runs) {
-        // The text's vertex array has no instance arrays: the matrix is a constant attribute.
+    // Each text's matrix is one instance, as for meshes.
+    m_instances.clear();
+    for (const Run& run : runs)
+        m_instances.push_back(run.model);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(Matrix4x4)),
+                 m_instances.data(), GL_STREAM_DRAW);
+    for (size_t i = 0; i < runs.size(); ++i) {
         for (GLuint c = 0; c < 4; ++c)
-            glVertexAttrib4fv(kInstanceMatrixLocation + c,
-                              glm::value_ptr(run.model[static_cast<int>(c)]));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+            glVertexAttribPointer(
+                kInstanceMatrixLocation + c, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                reinterpret_cast<void*>(i * sizeof(Matrix4x4) + c * sizeof(Vector4)));
+        glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(runs[i].first),
+                              static_cast<GLsizei>(runs[i].count), 1);
         ++m_stats.drawCalls;
     }
     glDepthMask(GL_TRUE);
