@@ -69,7 +69,7 @@ void BM_RenderedDriveFrame(benchmark::State& state) {
     if (!drive.ok(state)) return;
     for (auto _ : state) {
         drive.engine->Frame(kStep);
-        drive.renderer->Present(1280, 720);
+        drive.window->Swap();
         drive.renderer->Finish();
     }
     state.counters["draws"] = drive.renderer->stats().drawCalls;

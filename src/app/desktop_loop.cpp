@@ -86,9 +86,8 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
             Screen::SetSize(window->pixelWidth(), window->pixelHeight());
 
             engine.Frame(dt);
-            renderer->Present(window->pixelWidth(), window->pixelHeight());
-            window->Swap();
 
+            // Pictures are read from the frame just drawn, before the window shows it.
             if (requests.screenshot) {
                 const std::string path = NextScreenshotPath(&error);
                 if (!path.empty() && SaveScreen(*renderer, path, error))
@@ -96,12 +95,12 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
                 else
                     Fail("screenshot not saved: " + error);
             }
-            if (options.frames > 0 && frame + 1 >= options.frames) {
-                if (!options.screenshot.empty() &&
-                    !SaveScreen(*renderer, options.screenshot, error))
-                    result = Fail(error);
-                break;
-            }
+            const bool last = options.frames > 0 && frame + 1 >= options.frames;
+            if (last && !options.screenshot.empty() &&
+                !SaveScreen(*renderer, options.screenshot, error))
+                result = Fail(error);
+            window->Swap();
+            if (last) break;
         }
         engine.SetRenderer(nullptr);
     }

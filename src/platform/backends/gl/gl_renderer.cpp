@@ -141,6 +141,18 @@ bool GlRenderer::Init(std::string* error) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m_resources = std::make_unique<GlResources>(ChooseSamples(maxSamples));
+    // Without multisampling the scene goes straight into the window, if it has a depth buffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthType = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    GLint depthBits = 0;
+    if (depthType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    m_direct = m_resources->samples() == 0 && depthBits >= 16;
     std::string why;
     // The plainest lit variant is built now, so a driver that cannot compile the family
     // says so at start rather than mid-game.
@@ -689,19 +701,36 @@ void GlRenderer::Gather(const Scene& scene) {
     }
 }
 
-void GlRenderer::EnsureScreenTarget() {
+GpuTarget& GlRenderer::ScreenTarget() {
     const int w = Screen::width(), h = Screen::height();
+    if (m_direct) {
+        // The window's own framebuffer, drawn into with no copy in between.
+        m_window = GpuTarget{};
+        m_window.width = w;
+        m_window.height = h;
+        return m_window;
+    }
     if (m_screen.width != w || m_screen.height != h || !m_screen.resolveFbo)
         GlResources::MakeTarget(m_screen, w, h, m_resources->samples());
+    return m_screen;
+}
+
+void GlRenderer::CopyToWindow(const GpuTarget& screen) {
+    if (&screen == &m_window) return;
+    // Also resolves the multisampled picture.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.DrawFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screen.width, screen.height, 0, 0, screen.width, screen.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlRenderer::RenderFrame(Scene& scene) {
     m_stats = {};
     m_canvas->BeginFrame();
-    EnsureScreenTarget();
+    GpuTarget& screen = ScreenTarget();
     const auto cameras = Camera::InDrawOrder(scene);
-    // Clearing a multisampled picture is not free on a software rasteriser: skip it when the
-    // first camera on the screen clears all of it anyway.
+    // Clearing is not free on a software rasteriser: skip it when the first camera on the
+    // screen clears all of it anyway.
     bool covered = false;
     for (const Camera* c : cameras) {
         if (c->targetTexture) continue;
@@ -711,8 +740,9 @@ void GlRenderer::RenderFrame(Scene& scene) {
         break;
     }
     if (!covered) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_screen.DrawFramebuffer());
-        glViewport(0, 0, m_screen.width, m_screen.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen.DrawFramebuffer());
+        glViewport(0, 0, screen.width, screen.height);
+        glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, 1);
@@ -725,16 +755,18 @@ void GlRenderer::RenderFrame(Scene& scene) {
             DrawCamera(*camera, t);
             t.Resolve();
         } else {
-            DrawCamera(*camera, m_screen);
+            DrawCamera(*camera, screen);
         }
     }
-    // The interface goes onto the resolved picture: its shapes smooth their own edges, so
-    // multisampling them would only cost time.
-    m_screen.Resolve();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.resolveFbo);
-    glViewport(0, 0, m_screen.width, m_screen.height);
-    m_canvas->Draw(scene, m_screen.width, m_screen.height, m_stats.drawCalls);
+    // The interface goes onto the single-sampled window: its shapes smooth their own edges,
+    // so multisampling them would only cost time.
+    CopyToWindow(screen);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.width, screen.height);
+    m_canvas->Draw(scene, screen.width, screen.height, m_stats.drawCalls);
     m_screenDrawn = true;
+    m_screenWidth = screen.width;
+    m_screenHeight = screen.height;
 
     m_resources->EndFrame();
     ++m_frame;
@@ -749,9 +781,9 @@ void GlRenderer::RenderCamera(Camera& camera) {
         DrawCamera(camera, t);
         t.Resolve();
     } else {
-        EnsureScreenTarget();
-        DrawCamera(camera, m_screen);
-        m_screen.Resolve();
+        GpuTarget& screen = ScreenTarget();
+        DrawCamera(camera, screen);
+        CopyToWindow(screen);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -785,30 +817,19 @@ void GlRenderer::ReadBack(const RenderTexture& source, Texture2D& into) {
 
 std::shared_ptr<Texture2D> GlRenderer::CaptureScreen() {
     if (!m_screenDrawn) return nullptr;
-    const auto pixels = ReadRgba(m_screen.resolveFbo, m_screen.width, m_screen.height);
-    auto tex = Texture2D::LoadFromRGBA(m_screen.width, m_screen.height, pixels, false, false);
-    return tex;
+    const auto pixels = ReadRgba(0, m_screenWidth, m_screenHeight);
+    return Texture2D::LoadFromRGBA(m_screenWidth, m_screenHeight, pixels, false, false);
 }
 
 RgbaImage GlRenderer::ReadScreen() {
     RgbaImage image;
     if (!m_screenDrawn) return image;
-    image.width = m_screen.width;
-    image.height = m_screen.height;
-    image.pixels = ReadRgba(m_screen.resolveFbo, m_screen.width, m_screen.height);
+    image.width = m_screenWidth;
+    image.height = m_screenHeight;
+    image.pixels = ReadRgba(0, m_screenWidth, m_screenHeight);
     image.FlipRows();
     // The picture is opaque whatever alpha the cameras cleared to.
     for (size_t i = 3; i < image.pixels.size(); i += 4)
         image.pixels[i] = 255;
     return image;
-}
-
-void GlRenderer::Present(int width, int height) {
-    if (!m_screenDrawn) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.resolveFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool same = width == m_screen.width && height == m_screen.height;
-    glBlitFramebuffer(0, 0, m_screen.width, m_screen.height, 0, 0, width, height,
-                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -1,6 +1,6 @@
 // The OpenGL 3.3 core renderer: draws the scene's cameras, then the canvas and the GUI pass's
-// draw commands, into a multisampled picture of the screen that is shown on the window's
-// default framebuffer. Needs a current GL context (the SDL window backend makes one).
+// draw commands, into the window's framebuffer (through a multisampled picture where there is
+// multisampling). Needs a current GL context (the SDL window backend makes one).
 #pragma once
 
 #include "platform/backends/gl/gl_program.hpp"
@@ -42,10 +42,9 @@ public:
     void ReadBack(const RenderTexture& source, Texture2D& into) override;
     std::shared_ptr<Texture2D> CaptureScreen() override;
 
-    // The last frame, top row first (for PNG files).
+    // The frame just drawn into the window, top row first (for PNG files). Read it before
+    // the window swaps its buffers; CaptureScreen likewise.
     RgbaImage ReadScreen();
-    // Copies the last frame onto the window's framebuffer (0), `width` x `height` pixels.
-    void Present(int width, int height);
 
     // Waits until the GPU has drawn everything asked of it (for timing).
     void Finish();
@@ -75,7 +74,10 @@ private:
     // Makes it current with this camera pass's values set.
     GlProgram* UseLit(int flags);
     void Gather(const Scene& scene);
-    void EnsureScreenTarget();
+    // Where screen cameras draw: the window itself, or a picture copied there afterwards
+    // (multisampled, or when the window has no depth buffer).
+    GpuTarget& ScreenTarget();
+    void CopyToWindow(const GpuTarget& screen);
 
     std::unique_ptr<GlResources> m_resources;
     std::unique_ptr<GlCanvas> m_canvas;
@@ -92,8 +94,10 @@ private:
     GLuint m_textVao = 0, m_textVbo = 0;
     GLuint m_shadowVbo = 0, m_instanceVbo = 0;
     std::vector<Matrix4x4> m_instances;
-    GpuTarget m_screen;
+    GpuTarget m_screen, m_window;
+    bool m_direct = false;
     bool m_screenDrawn = false;
+    int m_screenWidth = 0, m_screenHeight = 0;
     std::unordered_map<const Material*, std::unique_ptr<MaterialState>> m_materials;
     std::vector<DrawItem> m_opaque, m_blended;
     std::vector<MeshRenderer*> m_renderers;
