@@ -1,6 +1,6 @@
 // The player's cars: the content records read from content/cars.toml and the scene objects built
-// from them (chassis with body, wheel group with four wheels and two skid marks, brake-light and
-// body materials, headlights, a collider tagged "Player").
+// from them with the generated car models (chassis with the body, brake lights, indicators and
+// headlight beams; wheel group with four wheels and two skid marks; a collider tagged "Player").
 #pragma once
 
 #include "platform/math.hpp"
@@ -14,7 +14,11 @@
 #include <vector>
 
 class Scene;
+class Texture;
 class Transform;
+namespace Assets {
+struct CarMaterials;
+}
 
 // One car as the content describes it. Field names follow the file's keys.
 struct CarContent {
@@ -64,9 +68,13 @@ std::vector<CarContent> LoadCarsContent(const std::filesystem::path& file);
 std::vector<CarContent> ParseCarsContent(std::string_view text, const std::string& sourceName);
 
 // Builds one car under `parent` (inactive until the caller shows it) and returns its record with
-// every Car and CarControls field the content gives; m_CarID is `carId`.
+// every Car and CarControls field the content gives; m_CarID is `carId`. The car shares the
+// plain materials of `shared` (trim, glass, lamps, tyres, rims, beams, skid marks) and gets its
+// own body paint, brake-light and indicator materials. `steeringWheel` is the on-screen wheel.
 std::shared_ptr<Car> BuildPlayerCar(Scene& scene, const CarContent& content, int carId,
-                                    Transform* parent);
-// Every car of the list, in order, with m_CarID equal to its index.
+                                    Transform* parent, const Assets::CarMaterials& shared,
+                                    std::shared_ptr<Texture> steeringWheel);
+// Every car of the list, in order, with m_CarID equal to its index, sharing one set of plain
+// materials.
 std::vector<std::shared_ptr<Car>> BuildPlayerCars(Scene& scene, const std::vector<CarContent>& cars,
                                                   Transform* parent);

@@ -1,6 +1,6 @@
 #include "scene/content.hpp"
 
-#include "scene/sound_bank.hpp"
+#include "scene/assets/game_sounds.hpp"
 
 #include <toml++/toml.h>
 
@@ -64,7 +64,7 @@ std::vector<SoundTableRow<Member>> ReadTable(const std::string& file, const toml
                                              const std::string& tableName, const std::string& what,
                                              const std::map<std::string, Member>& members) {
     std::vector<SoundTableRow<Member>> rows;
-    const std::vector<std::string>& clips = SoundBank::ClipNames();
+    const std::vector<std::string>& clips = Assets::SoundClipNames();
     for (const auto& [key, node] : table) {
         std::string name(key.str());
         auto member = members.find(name);

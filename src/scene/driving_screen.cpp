@@ -1,3 +1,6 @@
+// The driving screen, laid out on the 1920 x 1080 reference canvas, which scales by height: every
+// element hangs from the corner or edge it belongs to, so wider and narrower windows only move
+// the corner groups apart or together. The narrowest layout that must hold is 4:3 (1440 wide).
 #include "scene/driving_screen.hpp"
 
 #include "menus/menu_manager.hpp"
@@ -7,21 +10,30 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 #include "player_car/car_manager.hpp"
+#include "scene/assets/ui_textures.hpp"
+#include "scene/text_shadow.hpp"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
 // Interface colours.
-constexpr Color kPanel{0.05f, 0.06f, 0.09f, 0.55f};
+constexpr Color kPanel{0.04f, 0.05f, 0.08f, 0.62f};
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kButton{0.15f, 0.17f, 0.22f, 0.75f};
-constexpr Color kBrake{0.75f, 0.12f, 0.10f, 0.8f};
-constexpr Color kThrottle{0.15f, 0.6f, 0.25f, 0.8f};
+constexpr Color kCard{0.08f, 0.09f, 0.13f, 0.92f};
+constexpr Color kButton{0.2f, 0.23f, 0.3f, 0.85f};
+constexpr Color kBrake{0.92f, 0.3f, 0.24f, 1.0f};
+constexpr Color kThrottle{0.35f, 0.85f, 0.42f, 1.0f};
+constexpr Color kGo{0.2f, 0.62f, 0.3f, 0.95f};
 constexpr Color kHint{1.0f, 0.85f, 0.2f, 1.0f};
+constexpr Color kCaption{0.72f, 0.76f, 0.82f, 1.0f};
+constexpr Color kGear{1.0f, 0.82f, 0.3f, 1.0f};
+// A held control darkens to this share of its colour.
+constexpr float kHeldShade = 0.7f;
 
 const Vector2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1},
-    kTopCentre{0.5f, 1}, kBottomCentre{0.5f, 0}, kCentre{0.5f, 0.5f};
+    kTopCentre{0.5f, 1}, kCentre{0.5f, 0.5f};
 
 RectTransform* Place(GameObject* obj, Vector2 anchor, Vector2 position, Vector2 size) {
     auto* rect = static_cast<RectTransform*>(obj->transform());
@@ -33,16 +45,35 @@ RectTransform* Place(GameObject* obj, Vector2 anchor, Vector2 position, Vector2 
     return rect;
 }
 
-// A full-screen container; with a colour it also blocks presses to what lies beneath.
-GameObject* Panel(Scene& scene, const std::string& name, Transform* parent, const Color* tint) {
-    GameObject* obj = CreateUIObject(scene, name, parent);
+// Stretches a rect over its parent.
+void Fill(GameObject* obj) {
     auto* rect = static_cast<RectTransform*>(obj->transform());
     rect->setAnchorMin({0, 0});
     rect->setAnchorMax({1, 1});
     rect->setSizeDelta({0, 0});
     rect->setAnchoredPosition({0, 0});
+}
+
+// A full-screen container; with a colour it also blocks presses to what lies beneath.
+GameObject* Panel(Scene& scene, const std::string& name, Transform* parent, const Color* tint) {
+    GameObject* obj = CreateUIObject(scene, name, parent);
+    Fill(obj);
     if (tint) obj->AddComponent<Image>()->color = *tint;
     return obj;
+}
+
+// A picture or plain shape that takes no presses.
+Image* Picture(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor,
+               Vector2 position, Vector2 size, std::shared_ptr<Texture> sprite, Color color,
+               float cornerRadius = 0) {
+    GameObject* obj = CreateUIObject(scene, name, parent);
+    Place(obj, anchor, position, size);
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->cornerRadius = cornerRadius;
+    image->raycastTarget = false;
+    return image;
 }
 
 Text* Label(Scene& scene, const std::string& name, Transform* parent, const std::string& text,
@@ -62,34 +93,58 @@ Text* Label(Scene& scene, const std::string& name, Transform* parent, const std:
 // Fills a rect with its parent's size: a button's caption.
 Text* Caption(Scene& scene, GameObject* parent, const std::string& text, int fontSize) {
     Text* t = Label(scene, "Label", parent->transform(), text, fontSize, kCentre, {0, 0}, {0, 0});
-    auto* rect = t->rectTransform();
-    rect->setAnchorMin({0, 0});
-    rect->setAnchorMax({1, 1});
+    Fill(t->gameObject());
     return t;
 }
 
+// A button drawn by `sprite` (a plain rounded shape without one).
 Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, Vector2 anchor,
-                   Vector2 position, Vector2 size, Color color) {
+                   Vector2 position, Vector2 size, Color color,
+                   std::shared_ptr<Texture> sprite = nullptr) {
     GameObject* obj = CreateUIObject(scene, name, parent);
     Place(obj, anchor, position, size);
     auto* image = obj->AddComponent<Image>();
     image->color = color;
-    image->cornerRadius = size.y * 0.2f;
+    image->sprite = std::move(sprite);
+    image->cornerRadius = image->sprite ? 0.0f : size.y * 0.2f;
     return obj->AddComponent<Button>();
 }
 
-// A control held down: `down` on press, `up` on release wherever the finger lifts.
-void Hold(Button* button, std::function<void()> down, std::function<void()> up) {
-    button->onPointerDown.AddListener(std::move(down));
-    button->onPointerUp.AddListener(std::move(up));
+// A white icon in the middle of its button, `share` of the button's height.
+void Icon(Scene& scene, Button* button, std::shared_ptr<Texture> icon, float share) {
+    const Vector2 size = button->rectTransform()->sizeDelta();
+    Picture(scene, "Icon", button->transform(), kCentre, {0, 0}, {size.y * share, size.y * share},
+            std::move(icon), Color::white());
 }
 
-// Hints sit above their button as its first child, hidden until the tutorial shows them.
-void Hint(Scene& scene, Button* button, const std::string& text) {
-    Text* hint =
-        Label(scene, "Hint", button->transform(), text, 34, kTopCentre, {0, 50}, {420, 60});
-    hint->color = kHint;
-    hint->gameObject()->SetActive(false);
+// A control held down: `down` on press, `up` on release wherever the finger lifts. The button
+// darkens while held, so a finger that covers it still feels the press in the picture.
+void Hold(Button* button, std::function<void()> down, std::function<void()> up) {
+    auto* image = button->gameObject()->GetComponent<Image>();
+    const Color normal = image->color;
+    const Color held(normal.r * kHeldShade, normal.g * kHeldShade, normal.b * kHeldShade, normal.a);
+    button->onPointerDown.AddListener([image, held, down = std::move(down)] {
+        image->color = held;
+        down();
+    });
+    button->onPointerUp.AddListener([image, normal, up = std::move(up)] {
+        image->color = normal;
+        up();
+    });
+}
+
+// Hints sit above their button as its first child, hidden until the tutorial shows them: a dark
+// strip with yellow words, which read over sky and road alike.
+void Hint(Scene& scene, Button* button, const std::string& text, float width) {
+    GameObject* hint = CreateUIObject(scene, "Hint", button->transform());
+    Place(hint, kTopCentre, {0, 56}, {width, 64});
+    auto* bg = hint->AddComponent<Image>();
+    bg->color = kPanel;
+    bg->cornerRadius = 18;
+    bg->raycastTarget = false;
+    Text* words = Caption(scene, hint, text, 34);
+    words->color = kHint;
+    hint->SetActive(false);
     hint->transform()->SetAsFirstSibling();
 }
 
@@ -100,54 +155,76 @@ MenuManager* Menu() {
     return MenuManager::Instance();
 }
 
-void BuildGauges(Scene& scene, Transform* screen, MenuManager& menu, CarManager& cars) {
-    cars.m_TxtSpeed = Label(scene, "TxtSpeed", screen, "0Km/h", 72, kTopRight, {-230, -70},
-                            {420, 100}, TextAnchor::MiddleRight);
-    cars.m_TxtDistance = Label(scene, "TxtDistance", screen, "0.0", 44, kTopRight, {-230, -150},
-                               {420, 60}, TextAnchor::MiddleRight);
-
-    GameObject* dial = CreateUIObject(scene, "Rpm", screen);
-    Place(dial, kBottomCentre, {0, 170}, {280, 280});
-    auto* face = dial->AddComponent<Image>();
-    face->color = kPanel;
-    face->cornerRadius = 140;
-    face->raycastTarget = false;
+// Top right: the rev counter, with the gear in its lower half, and beside it the speed and the
+// distance on a dark plate.
+void BuildGauges(Scene& scene, Transform* screen, MenuManager& menu, CarManager& cars,
+                 const Assets::UiTextures& ui) {
+    constexpr float kDial = 300;
+    Image* face = Picture(scene, "Rpm", screen, kTopRight, {-30 - kDial / 2, -26 - kDial / 2},
+                          {kDial, kDial}, ui.revDial, Color::white());
+    Transform* dial = face->transform();
 
     // Pivot at the needle's foot, in the dial's centre: the rotation sweeps it across the face.
-    GameObject* needle = CreateUIObject(scene, "ImgRpmNeedle", dial->transform());
-    RectTransform* needleRect = Place(needle, kCentre, {0, 0}, {10, 120});
+    Image* needle = Picture(scene, "ImgRpmNeedle", dial, kCentre, {0, 0}, {18, 124}, ui.revNeedle,
+                            Color::white());
+    RectTransform* needleRect = needle->rectTransform();
     needleRect->setPivot({0.5f, 0.0f});
     needleRect->setAnchoredPosition({0, 0});
-    needle->transform()->setLocalEulerAngles({0, 0, 76});
-    auto* needleImage = needle->AddComponent<Image>();
-    needleImage->color = Color(0.95f, 0.25f, 0.15f, 1);
-    needleImage->raycastTarget = false;
-    menu.m_ImgRpmNeedle = needle->transform();
+    needleRect->setLocalEulerAngles({0, 0, Assets::kDialAngleAtZero});
+    menu.m_ImgRpmNeedle = needleRect;
 
-    menu.m_TxtGear =
-        Label(scene, "TxtGear", dial->transform(), "1", 64, kCentre, {0, -70}, {120, 80});
+    Label(scene, "TxtGearCaption", dial, "GEAR", 22, kCentre, {0, -46}, {120, 30})->color =
+        kCaption;
+    menu.m_TxtGear = Label(scene, "TxtGear", dial, "1", 64, kCentre, {0, -90}, {120, 70});
+    menu.m_TxtGear->color = kGear;
+
+    constexpr Vector2 kPlate{420, 176};
+    Image* plate =
+        Picture(scene, "Speedometer", screen, kTopRight,
+                {-30 - kDial - 16 - kPlate.x / 2, -40 - kPlate.y / 2}, kPlate, nullptr, kPanel, 28);
+    Transform* p = plate->transform();
+    cars.m_TxtSpeed = Label(scene, "TxtSpeed", p, "0Km/h", 72, kCentre, {0, 30}, {380, 100},
+                            TextAnchor::MiddleRight);
+    Label(scene, "TxtDistanceCaption", p, "DIST", 28, kCentre, {-140, -50}, {100, 60},
+          TextAnchor::MiddleLeft)
+        ->color = kCaption;
+    cars.m_TxtDistance = Label(scene, "TxtDistance", p, "0.0", 50, kCentre, {0, -50}, {240, 60},
+                               TextAnchor::MiddleRight);
+    Label(scene, "TxtDistanceUnit", p, "km", 32, kCentre, {162, -50}, {64, 60},
+          TextAnchor::MiddleLeft)
+        ->color = kCaption;
 }
 
+// A live read-out under the pause button: its first child is the value the run loop writes.
 GameObject* LivePanel(Scene& scene, const std::string& name, Transform* screen, float y,
                       const std::string& caption) {
+    constexpr Vector2 kSize{480, 84};
     GameObject* panel = CreateUIObject(scene, name, screen);
-    Place(panel, kTopCentre, {0, y}, {460, 80});
+    Place(panel, kTopLeft, {30 + kSize.x / 2, y}, kSize);
     auto* bg = panel->AddComponent<Image>();
     bg->color = kPanel;
-    bg->cornerRadius = 16;
+    bg->cornerRadius = 24;
     bg->raycastTarget = false;
-    // First child: the live value.
-    Label(scene, "TxtValue", panel->transform(), "0.0", 48, {1, 0.5f}, {-70, 0}, {140, 70},
+    Label(scene, "TxtValue", panel->transform(), "0.0", 50, {1, 0.5f}, {-100, 0}, {120, 70},
           TextAnchor::MiddleRight);
-    Label(scene, "TxtCaption", panel->transform(), caption, 30, {0, 0.5f}, {160, 0}, {300, 70},
-          TextAnchor::MiddleLeft);
+    Label(scene, "TxtUnit", panel->transform(), "s", 32, {1, 0.5f}, {-22, 0}, {36, 70},
+          TextAnchor::MiddleLeft)
+        ->color = kCaption;
+    Label(scene, "TxtCaption", panel->transform(), caption, 28, {0, 0.5f}, {170, 0}, {290, 70},
+          TextAnchor::MiddleLeft)
+        ->color = kCaption;
     panel->SetActive(false);
     return panel;
 }
 
-void BuildControls(Scene& scene, Transform* screen, MenuManager& menu) {
-    Button* pause = MakeButton(scene, "BtnPause", screen, kTopLeft, {90, -90}, {120, 120}, kButton);
-    Caption(scene, pause->gameObject(), "II", 56);
+// Bottom left: the steering buttons; bottom right: the pedals, the horn above them, and the
+// pause button top left. The brake's x is the controller's: -250 alone, -685 beside the
+// accelerator in manual mode.
+void BuildControls(Scene& scene, Transform* screen, MenuManager& menu,
+                   const Assets::UiTextures& ui) {
+    Button* pause = MakeButton(scene, "BtnPause", screen, kTopLeft, {100, -100}, {130, 130},
+                               kButton, ui.roundButton);
+    Icon(scene, pause, ui.pause, 0.5f);
     pause->onClick.AddListener([] {
         if (MenuManager* m = Menu()) m->OnBtnPauseClick();
     });
@@ -155,8 +232,8 @@ void BuildControls(Scene& scene, Transform* screen, MenuManager& menu) {
     GameObject* steering = Panel(scene, "ButtonsSteering", screen, nullptr);
     menu.m_ButtonsSteering = steering;
     Button* left = MakeButton(scene, "BtnLeft", steering->transform(), kBottomLeft, {180, 180},
-                              {260, 260}, kButton);
-    Caption(scene, left->gameObject(), "<", 110);
+                              {250, 250}, kButton, ui.roundButton);
+    Icon(scene, left, ui.arrowLeft, 0.5f);
     Hold(
         left,
         [] {
@@ -165,9 +242,9 @@ void BuildControls(Scene& scene, Transform* screen, MenuManager& menu) {
         [] {
             if (CarManager* c = Cars()) c->OnBtnSteeringControls(0);
         });
-    Button* right = MakeButton(scene, "BtnRight", steering->transform(), kBottomLeft, {480, 180},
-                               {260, 260}, kButton);
-    Caption(scene, right->gameObject(), ">", 110);
+    Button* right = MakeButton(scene, "BtnRight", steering->transform(), kBottomLeft, {470, 180},
+                               {250, 250}, kButton, ui.roundButton);
+    Icon(scene, right, ui.arrowRight, 0.5f);
     Hold(
         right,
         [] {
@@ -177,12 +254,12 @@ void BuildControls(Scene& scene, Transform* screen, MenuManager& menu) {
             if (CarManager* c = Cars()) c->OnBtnSteeringControls(0);
         });
 
-    // Manual mode only: the throttle takes the brake's place and the brake moves inward.
+    // Manual mode only: the accelerator takes the brake's place and the brake moves inward.
+    constexpr Vector2 kPedal{192, 256};
     GameObject* acceleration = Panel(scene, "ButtonsAcceleration", screen, nullptr);
     menu.m_ButtonsAcceleration = acceleration;
     Button* throttle = MakeButton(scene, "BtnAccelerate", acceleration->transform(), kBottomRight,
-                                  {-250, 180}, {260, 260}, kThrottle);
-    Caption(scene, throttle->gameObject(), "GAS", 56);
+                                  {-250, 180}, kPedal, kThrottle, ui.acceleratorPedal);
     Hold(
         throttle,
         [] {
@@ -193,10 +270,9 @@ void BuildControls(Scene& scene, Transform* screen, MenuManager& menu) {
         });
     acceleration->SetActive(false);
 
-    Button* brake =
-        MakeButton(scene, "BtnBrake", screen, kBottomRight, {-250, 180}, {260, 260}, kBrake);
-    Caption(scene, brake->gameObject(), "BRAKE", 50);
-    Hint(scene, brake, "Hold to brake");
+    Button* brake = MakeButton(scene, "BtnBrake", screen, kBottomRight, {-250, 180}, kPedal, kBrake,
+                               ui.brakePedal);
+    Hint(scene, brake, "Hold to brake", 300);
     Hold(
         brake,
         [] {
@@ -208,10 +284,10 @@ void BuildControls(Scene& scene, Transform* screen, MenuManager& menu) {
     menu.m_BtnBrake = brake->gameObject();
     menu.m_BrakeButtonGameplay = brake->rectTransform();
 
-    Button* horn =
-        MakeButton(scene, "BtnHorn", screen, kBottomRight, {-470, 470}, {170, 170}, kButton);
-    Caption(scene, horn->gameObject(), "HORN", 40);
-    Hint(scene, horn, "Horn: cars ahead make way");
+    Button* horn = MakeButton(scene, "BtnHorn", screen, kBottomRight, {-470, 480}, {170, 170},
+                              kButton, ui.roundButton);
+    Hint(scene, horn, "Horn: cars ahead make way", 560);
+    Icon(scene, horn, ui.horn, 0.55f);
     Hold(
         horn,
         [] {
@@ -223,35 +299,41 @@ void BuildControls(Scene& scene, Transform* screen, MenuManager& menu) {
     menu.m_BtnHorn = horn->gameObject();
 }
 
-void BuildGameplay(Scene& scene, Transform* canvas, MenuManager& menu, CarManager& cars) {
+void BuildGameplay(Scene& scene, Transform* canvas, MenuManager& menu, CarManager& cars,
+                   const Assets::UiTextures& ui) {
     GameObject* gameplay = Panel(scene, "Gameplay", canvas, nullptr);
     menu.m_MenuGameplay = gameplay;
     Transform* screen = gameplay->transform();
 
-    BuildGauges(scene, screen, menu, cars);
+    BuildGauges(scene, screen, menu, cars, ui);
     menu.m_PnlTimeAbove100Gameplay =
-        LivePanel(scene, "PnlTimeAbove100", screen, -80, "Above 100 km/h");
+        LivePanel(scene, "PnlTimeAbove100", screen, -250, "Above 100 km/h");
     menu.m_PnlTimeInOppositeLaneGameplay =
-        LivePanel(scene, "PnlTimeInOppositeLane", screen, -175, "Oncoming lane");
+        LivePanel(scene, "PnlTimeInOppositeLane", screen, -346, "Oncoming lane");
 
-    menu.m_Txt321Go = Label(scene, "Txt321Go", screen, "", 220, kCentre, {0, 60}, {600, 260});
+    // Above the car, over the far road: outlined, as the fog behind it is nearly white.
+    menu.m_Txt321Go = Label(scene, "Txt321Go", screen, "", 200, kCentre, {0, 190}, {700, 240});
+    AddTextShadows(scene, menu.m_Txt321Go, 4, 5);
     // Shown by a close call at the car's place on screen, then fades as it rises.
     Text* closeCall =
         Label(scene, "TxtCloseCall", screen, "", 80, {0.5f, 0.55f}, {0, 0}, {300, 100});
     closeCall->color = Color(1.0f, 0.85f, 0.2f, 0.0f);
     menu.m_TxtCloseCallGameplay = closeCall;
+    AddTextShadows(scene, closeCall, 4, 3);
 
-    BuildControls(scene, screen, menu);
+    BuildControls(scene, screen, menu, ui);
     gameplay->SetActive(false);
 }
 
+// A card in the middle of the dimmed screen; the countdown takes over after Resume.
 void BuildPause(Scene& scene, Transform* canvas, MenuManager& menu) {
     GameObject* pause = Panel(scene, "Pause", canvas, &kDim);
     menu.m_MenuPause = pause;
-    Label(scene, "TxtTitle", pause->transform(), "PAUSED", 110, kCentre, {0, 200}, {800, 150});
-    Button* resume = MakeButton(scene, "BtnResume", pause->transform(), kCentre, {0, -20},
-                                {420, 130}, kThrottle);
-    Caption(scene, resume->gameObject(), "RESUME", 56);
+    Picture(scene, "Card", pause->transform(), kCentre, {0, 30}, {760, 520}, nullptr, kCard, 40);
+    Label(scene, "TxtTitle", pause->transform(), "PAUSED", 110, kCentre, {0, 170}, {700, 150});
+    Button* resume =
+        MakeButton(scene, "BtnResume", pause->transform(), kCentre, {0, -60}, {440, 140}, kGo);
+    Caption(scene, resume->gameObject(), "RESUME", 60);
     resume->onClick.AddListener([] {
         if (MenuManager* m = Menu()) m->OnBtnResumeClick();
     });
@@ -295,8 +377,9 @@ void BuildInsufficientBalance(Scene& scene, Transform* canvas, MenuManager& menu
 } // namespace
 
 GameObject* BuildDrivingScreen(Scene& scene, MenuManager& menu, CarManager& cars) {
+    const Assets::UiTextures ui = Assets::MakeUiTextures();
     GameObject* canvas = CreateCanvas(scene, "Canvas");
-    BuildGameplay(scene, canvas->transform(), menu, cars);
+    BuildGameplay(scene, canvas->transform(), menu, cars, ui);
     BuildPause(scene, canvas->transform(), menu);
     BuildModeButtons(scene, canvas->transform(), menu);
     // Last, so it draws over everything and takes presses first.

@@ -5,14 +5,13 @@
 #include "menus/menu_manager.hpp"
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/audio.hpp"
-#include "platform/render/camera.hpp"
-#include "platform/render/light.hpp"
 #include "platform/scene.hpp"
 #include "player_car/car_manager.hpp"
 #include "presentation/sounds_manager.hpp"
+#include "scene/assets/game_sounds.hpp"
 #include "scene/car_builder.hpp"
 #include "scene/driving_screen.hpp"
-#include "scene/sound_bank.hpp"
+#include "scene/world_builder.hpp"
 #include "traffic/traffic_manager.hpp"
 
 #include <map>
@@ -28,21 +27,6 @@ AudioSource* Source(Scene& scene, const std::string& name, Transform* parent, bo
     return source;
 }
 
-// Behind and above the car, looking down the road.
-void BuildCameraAndLight(Scene& scene) {
-    GameObject* cam = scene.CreateGameObject("GamePlayCamera");
-    cam->setTag("MainCamera");
-    cam->transform()->setPosition({0, 3.0f, -6.5f});
-    cam->transform()->setEulerAngles({12, 0, 0});
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 60;
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = Color(0.55f, 0.72f, 0.9f, 1);
-
-    GameObject* sun = scene.CreateGameObject("Sun");
-    sun->transform()->setEulerAngles({50, -30, 0});
-    sun->AddComponent<Light>()->intensity = 1.1f;
-}
 } // namespace
 
 void BuildAudioSources(Scene& scene, SoundsManager& sounds) {
@@ -53,11 +37,12 @@ void BuildAudioSources(Scene& scene, SoundsManager& sounds) {
 }
 
 void FillSoundTables(SoundsManager& sounds, const SoundContent& content) {
-    // Several rows may name one clip: make each clip once.
-    std::map<std::string, std::shared_ptr<AudioClip>> clips;
+    // Several rows may name one clip, and a reload asks again: synthesise each clip once.
+    // Clips never change once made, so every scene may share them.
+    static std::map<std::string, std::shared_ptr<AudioClip>> clips;
     auto clip = [&](const std::string& name) {
         auto& slot = clips[name];
-        if (!slot) slot = SoundBank::MakeClip(name);
+        if (!slot) slot = Assets::MakeSoundClip(name);
         return slot;
     };
     sounds.m_Sounds.clear();
@@ -78,6 +63,7 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     Controller<TrafficManager>(scene, "TrafficManager");
 
     BuildCameraAndLight(scene);
+    BuildWorld(scene);
     BuildAudioSources(scene, *sounds);
     FillSoundTables(*sounds, content.sounds);
     BuildDrivingScreen(scene, *menu, *cars);

@@ -1,0 +1,108 @@
+#include "scene/world_builder.hpp"
+
+#include "platform/physics.hpp"
+#include "platform/render.hpp"
+#include "platform/scene.hpp"
+#include "scene/assets/assets.hpp"
+#include "world/road.hpp"
+#include "world/seamless_generation_models.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+GameObject* Show(Scene& scene, const std::string& name, const Assets::ModelPiece& piece,
+                 Transform* parent) {
+    GameObject* obj = scene.CreateGameObject(name, parent);
+    auto* renderer = obj->AddComponent<MeshRenderer>();
+    renderer->mesh = piece.mesh;
+    renderer->sharedMaterials = piece.materials;
+    renderer->castShadows = piece.castShadows;
+    return obj;
+}
+
+// Short pieces travel in sections of several, so a row has fewer objects to move each frame.
+constexpr float kSectionLength = 32;
+// Scenery is made out to here: with a section's length less, it is still where the fog has
+// swallowed everything (80 m from the camera).
+constexpr float kStripsAhead = 110;
+
+// A hidden template section and the row that copies it; the copies keep its tag and collider.
+// A section's origin is its front piece, so it wraps only once all its pieces are behind the
+// line, out of the camera's view.
+void BuildStrip(Scene& scene, const Assets::StripLayout& strip, Transform* world) {
+    const int perSection =
+        std::max(1, static_cast<int>(std::floor(kSectionLength / strip.spacing)));
+    const float back = (perSection - 1) * strip.spacing; // from the front piece to the last
+
+    GameObject* section = scene.CreateGameObject(strip.name + "Piece", world);
+    for (int i = 0; i < perSection; ++i)
+        Show(scene, strip.name + "Model", strip.piece, section->transform())
+            ->transform()
+            ->setLocalPosition({0, 0, -back + i * strip.spacing});
+    if (strip.fence) {
+        section->setTag("Fence");
+        auto* box = section->AddComponent<BoxCollider>();
+        const Bounds& bounds = strip.piece.mesh->bounds();
+        box->center = bounds.center + Vector3(0, 0, -back * 0.5f);
+        box->size = bounds.size() + Vector3(0, 0, back);
+    }
+    section->SetActive(false);
+
+    GameObject* row = scene.CreateGameObject(strip.name, world);
+    row->transform()->setPosition(strip.start + Vector3(0, 0, back));
+    auto* generator = row->AddComponent<SeamlessGenerationModels>();
+    generator->m_objectToGenerate = section;
+    generator->m_ParentTransform = row->transform();
+    generator->m_numberOfObjectToGenerate = (strip.count + perSection - 1) / perSection;
+    generator->m_SizeOfGeneratedObject = strip.spacing * perSection;
+    generator->m_LastPosition = strip.line;
+    generator->m_MoveAlongAxis = SeamlessGenerationModels::EnumAixs::Z;
+}
+} // namespace
+
+GameObject* BuildWorld(Scene& scene) {
+    const Assets::WorldMaterials m = Assets::MakeWorldMaterials();
+    GameObject* world = scene.CreateGameObject("RoadWorld");
+    Transform* parent = world->transform();
+
+    // The surfaces stay put; their textures slide by one repeat per repeat length travelled.
+    Show(scene, "Road", Assets::MakeRoadSurface(m), parent)->AddComponent<Road>()->scaleFactor =
+        Assets::RoadLayout::kTextureRepeat;
+    Show(scene, "Ground", Assets::MakeGround(m), parent)->AddComponent<Road>()->scaleFactor =
+        Assets::RoadLayout::kGroundRepeat;
+    Show(scene, "Sky", Assets::MakeSkyDome(m), parent);
+
+    for (const Assets::StripLayout& strip : Assets::MakeRoadsideStrips(m, -14, kStripsAhead))
+        BuildStrip(scene, strip, parent);
+    return world;
+}
+
+void BuildCameraAndLight(Scene& scene) {
+    GameObject* cam = scene.CreateGameObject("GamePlayCamera");
+    cam->setTag("MainCamera");
+    cam->transform()->setPosition({0, 3.0f, -8.0f});
+    cam->transform()->setEulerAngles({17, 0, 0});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 60;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 1000; // the sky dome lies 480 away
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Assets::kSkyHorizonColor;
+
+    // The far road melts into the sky before the line where traffic appears.
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Assets::kSkyHorizonColor;
+    RenderSettings::fogStartDistance = 20;
+    RenderSettings::fogEndDistance = 80;
+    RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.5f, 1);
+
+    // From behind and to the left: the car's back, which the camera sees, is in the light.
+    GameObject* sun = scene.CreateGameObject("Sun");
+    sun->transform()->setEulerAngles({50, -30, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    light->intensity = 1.1f;
+    light->color = Color(1.0f, 0.97f, 0.9f, 1);
+    light->shadows = true;
+}
