@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include "app/desktop_main.hpp"
 #include "app/headless_runner.hpp"
 #include "app/version.hpp"
 
@@ -152,6 +153,5 @@ int RunLaneRush(int argc, char** argv) {
         return 0;
     }
     if (opts->headless) return RunHeadless(*opts);
-    std::fprintf(stderr, "lanerush: the desktop game comes later; try --headless --quick-run\n");
-    return 1;
+    return RunDesktop(*opts);
 }
