@@ -134,15 +134,15 @@ void Hold(Button* button, std::function<void()> down, std::function<void()> up) 
 }
 
 // Hints sit above their button as its first child, hidden until the tutorial shows them: a dark
-// strip with yellow words, which read over sky and road alike.
-void Hint(Scene& scene, Button* button, const std::string& text, float width) {
+// strip with yellow words, which read over sky and road alike. `shift` moves a wide one inward.
+void Hint(Scene& scene, Button* button, const std::string& text, float width, float shift = 0) {
     GameObject* hint = CreateUIObject(scene, "Hint", button->transform());
-    Place(hint, kTopCentre, {0, 56}, {width, 64});
+    Place(hint, kTopCentre, {shift, 40}, {width, 56});
     auto* bg = hint->AddComponent<Image>();
     bg->color = kPanel;
     bg->cornerRadius = 18;
     bg->raycastTarget = false;
-    Text* words = Caption(scene, hint, text, 34);
+    Text* words = Caption(scene, hint, text, 30);
     words->color = kHint;
     hint->SetActive(false);
     hint->transform()->SetAsFirstSibling();
@@ -217,7 +217,7 @@ GameObject* LivePanel(Scene& scene, const std::string& name, Transform* screen, 
     return panel;
 }
 
-// Bottom left: the steering buttons; bottom right: the pedals, the horn above them, and the
+// Bottom left: the steering buttons; bottom right: the pedals with the horn above them; the
 // pause button top left. The brake's x is the controller's: -250 alone, -685 beside the
 // accelerator in manual mode.
 void BuildControls(Scene& scene, Transform* screen, MenuManager& menu,
@@ -255,11 +255,13 @@ void BuildControls(Scene& scene, Transform* screen, MenuManager& menu,
         });
 
     // Manual mode only: the accelerator takes the brake's place and the brake moves inward.
-    constexpr Vector2 kPedal{192, 256};
+    // Low enough that the brake's hint stays under the car when manual mode moves it inward.
+    constexpr Vector2 kPedal{174, 232};
+    constexpr float kPedalY = 40 + kPedal.y / 2;
     GameObject* acceleration = Panel(scene, "ButtonsAcceleration", screen, nullptr);
     menu.m_ButtonsAcceleration = acceleration;
     Button* throttle = MakeButton(scene, "BtnAccelerate", acceleration->transform(), kBottomRight,
-                                  {-250, 180}, kPedal, kThrottle, ui.acceleratorPedal);
+                                  {-250, kPedalY}, kPedal, kThrottle, ui.acceleratorPedal);
     Hold(
         throttle,
         [] {
@@ -270,9 +272,9 @@ void BuildControls(Scene& scene, Transform* screen, MenuManager& menu,
         });
     acceleration->SetActive(false);
 
-    Button* brake = MakeButton(scene, "BtnBrake", screen, kBottomRight, {-250, 180}, kPedal, kBrake,
-                               ui.brakePedal);
-    Hint(scene, brake, "Hold to brake", 300);
+    Button* brake = MakeButton(scene, "BtnBrake", screen, kBottomRight, {-250, kPedalY}, kPedal,
+                               kBrake, ui.brakePedal);
+    Hint(scene, brake, "Hold to brake", 250);
     Hold(
         brake,
         [] {
@@ -284,9 +286,10 @@ void BuildControls(Scene& scene, Transform* screen, MenuManager& menu,
     menu.m_BtnBrake = brake->gameObject();
     menu.m_BrakeButtonGameplay = brake->rectTransform();
 
-    Button* horn = MakeButton(scene, "BtnHorn", screen, kBottomRight, {-470, 480}, {170, 170},
+    // Above the pedal column, so its hint reaches inward no further than the car's side.
+    Button* horn = MakeButton(scene, "BtnHorn", screen, kBottomRight, {-250, 500}, {170, 170},
                               kButton, ui.roundButton);
-    Hint(scene, horn, "Horn: cars ahead make way", 560);
+    Hint(scene, horn, "Horn: cars make way", 420, -40);
     Icon(scene, horn, ui.horn, 0.55f);
     Hold(
         horn,

@@ -11,6 +11,13 @@
 #include <cmath>
 
 namespace {
+// The camera sits behind and above the car's place (the origin), looking down the road.
+constexpr Vector3 kCameraPosition{0, 3.0f, -8.0f};
+constexpr float kCameraPitch = 17;
+// Traffic appears 50 m ahead of the car: by there the fog has swallowed everything.
+constexpr float kFogStart = 15;
+constexpr float kFogEnd = 57;
+
 GameObject* Show(Scene& scene, const std::string& name, const Assets::ModelPiece& piece,
                  Transform* parent) {
     GameObject* obj = scene.CreateGameObject(name, parent);
@@ -23,9 +30,10 @@ GameObject* Show(Scene& scene, const std::string& name, const Assets::ModelPiece
 
 // Short pieces travel in sections of several, so a row has fewer objects to move each frame.
 constexpr float kSectionLength = 32;
-// Scenery is made out to here: with a section's length less, it is still where the fog has
-// swallowed everything (80 m from the camera).
-constexpr float kStripsAhead = 110;
+// Scenery is made out to here: even with a section's length less it still starts in the fog.
+constexpr float kStripsAhead = kFogEnd + kCameraPosition.z + kSectionLength + 4;
+// And from here, out of the camera's view behind it.
+constexpr float kStripsBehind = -14;
 
 // A hidden template section and the row that copies it; the copies keep its tag and collider.
 // A section's origin is its front piece, so it wraps only once all its pieces are behind the
@@ -73,7 +81,7 @@ GameObject* BuildWorld(Scene& scene) {
         Assets::RoadLayout::kGroundRepeat;
     Show(scene, "Sky", Assets::MakeSkyDome(m), parent);
 
-    for (const Assets::StripLayout& strip : Assets::MakeRoadsideStrips(m, -14, kStripsAhead))
+    for (const Assets::StripLayout& strip : Assets::MakeRoadsideStrips(m, kStripsBehind, kStripsAhead))
         BuildStrip(scene, strip, parent);
     return world;
 }
@@ -81,8 +89,8 @@ GameObject* BuildWorld(Scene& scene) {
 void BuildCameraAndLight(Scene& scene) {
     GameObject* cam = scene.CreateGameObject("GamePlayCamera");
     cam->setTag("MainCamera");
-    cam->transform()->setPosition({0, 3.0f, -8.0f});
-    cam->transform()->setEulerAngles({17, 0, 0});
+    cam->transform()->setPosition(kCameraPosition);
+    cam->transform()->setEulerAngles({kCameraPitch, 0, 0});
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 60;
     camera->nearClipPlane = 0.3f;
@@ -90,11 +98,11 @@ void BuildCameraAndLight(Scene& scene) {
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Assets::kSkyHorizonColor;
 
-    // The far road melts into the sky before the line where traffic appears.
+    // The far road melts into the sky before the line where traffic and scenery appear.
     RenderSettings::fog = true;
     RenderSettings::fogColor = Assets::kSkyHorizonColor;
-    RenderSettings::fogStartDistance = 20;
-    RenderSettings::fogEndDistance = 80;
+    RenderSettings::fogStartDistance = kFogStart;
+    RenderSettings::fogEndDistance = kFogEnd;
     RenderSettings::ambientLight = Color(0.42f, 0.45f, 0.5f, 1);
 
     // From behind and to the left: the car's back, which the camera sees, is in the light.
