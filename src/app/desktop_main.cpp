@@ -4,6 +4,7 @@
 #include "app/desktop_controls.hpp"
 #include "app/desktop_loop.hpp"
 #include "app/headless_runner.hpp"
+#include "app/quick_run_starter.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
@@ -13,35 +14,12 @@
 #include <chrono>
 #include <cstdio>
 
-namespace {
-// Starts the drive once every component has started (the saved state is loaded by then).
-class DriveStarter : public ComponentOf<DriveStarter> {
-public:
-    explicit DriveStarter(std::optional<enumSteeringControls> steering = std::nullopt)
-        : m_steering(steering) {
-        DefineMethod("Begin", &DriveStarter::Begin);
-    }
-    void Start() override { Invoke("Begin", 0.0f); }
-    void Begin() { StartQuickRun(m_steering); }
-
-private:
-    std::optional<enumSteeringControls> m_steering;
-};
-
-std::optional<enumSteeringControls> SteeringOption(const std::string& name) {
-    if (name == "buttons") return enumSteeringControls::ButtonControls;
-    if (name == "tilt") return enumSteeringControls::TiltControls;
-    if (name == "wheel") return enumSteeringControls::Steering;
-    return std::nullopt;
-}
-} // namespace
-
 SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering) {
     const auto mode = SteeringOption(steering);
     return [&content, mode](Scene& scene) {
         BuildGameScene(scene, content);
         GameObject* desktop = scene.CreateGameObject("Desktop");
-        desktop->AddComponent<DriveStarter>(mode);
+        desktop->AddComponent<QuickRunStarter>(mode);
         desktop->AddComponent<DesktopControls>();
     };
 }

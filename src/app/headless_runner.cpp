@@ -2,6 +2,7 @@
 
 #include "app/autopilot.hpp"
 #include "app/command_line.hpp"
+#include "app/quick_run_starter.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
@@ -45,27 +46,6 @@ template <class T> std::string Number(T v) {
     std::array<char, 48> buf{};
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
-}
-
-// Starts the run once every component has started (the saved state is loaded by then).
-class QuickRunStarter : public ComponentOf<QuickRunStarter> {
-public:
-    explicit QuickRunStarter(std::optional<enumSteeringControls> steering = std::nullopt)
-        : m_steering(steering) {
-        DefineMethod("Begin", &QuickRunStarter::Begin);
-    }
-    void Start() override { Invoke("Begin", 0.0f); }
-    void Begin() { StartQuickRun(m_steering); }
-
-private:
-    std::optional<enumSteeringControls> m_steering;
-};
-
-std::optional<enumSteeringControls> SteeringOption(const std::string& name) {
-    if (name == "buttons") return enumSteeringControls::ButtonControls;
-    if (name == "tilt") return enumSteeringControls::TiltControls;
-    if (name == "wheel") return enumSteeringControls::Steering;
-    return std::nullopt;
 }
 
 int Fail(const std::string& message) {

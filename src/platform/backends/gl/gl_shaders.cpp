@@ -110,8 +110,8 @@ void main() {
     vec3 color = base.rgb * (ambient + uSunColor * diffuse);
 #ifdef SPECULAR
     vec3 h = normalize(l + normalize(uCameraPos - vWorld));
-    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 400.0, uGloss)) * uSpecular : 0.0;
-    color += uSunColor * spec;
+    float shine = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 400.0, uGloss)) * uSpecular : 0.0;
+    color += uSunColor * shine;
 #endif
 #endif
 #ifdef PAINT_SWEEP
