@@ -134,6 +134,20 @@ TEST_F(SceneTest, WorldAndLocalPoses) {
     child->transform()->Translate({0, 0, 2}, Space::World);
     ExpectNear(child->transform()->position(), {13, 0, 2});
 
+    // Under a scaled, turned parent a world move is still exactly a world move.
+    GameObject* big = scene.CreateGameObject("big", parent->transform());
+    big->transform()->setLocalScale({2, 4, 0.5f});
+    big->transform()->setLocalEulerAngles({10, 20, 30});
+    GameObject* piece = scene.CreateGameObject("piece", big->transform());
+    piece->transform()->setLocalPosition({1, 1, 1});
+    Vector3 before = piece->transform()->position();
+    piece->transform()->Translate({0, 0, -3}, Space::World);
+    ExpectNear(piece->transform()->position(), before + Vector3(0, 0, -3));
+    Vector3 fwd = piece->transform()->forward();
+    before = piece->transform()->position();
+    piece->transform()->Translate({0, 0, 2});
+    ExpectNear(piece->transform()->position(), before + fwd * 2.0f);
+
     child->transform()->setPosition({0, 5, 0});
     ExpectNear(child->transform()->position(), {0, 5, 0});
     child->transform()->Rotate({0, 90, 0});

@@ -49,11 +49,18 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
 }
 
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    // Each level undoes its rotation and scale; translation does not touch a vector. This is
+    // the per-frame path of everything that scrolls, so no matrix is inverted.
+    Vector3 inParent = m_parent ? m_parent->InverseTransformVector(v) : v;
+    Vector3 r = glm::inverse(m_localRotation) * inParent;
+    auto undo = [](float value, float scale) { return scale != 0.0f ? value / scale : 0.0f; };
+    return {undo(r.x, m_localScale.x), undo(r.y, m_localScale.y), undo(r.z, m_localScale.z)};
+}
+
 void Transform::Translate(const Vector3& delta, Space space) {
-    if (space == Space::World)
-        setPosition(position() + delta);
-    else
-        setPosition(position() + TransformDirection(delta));
+    Vector3 worldDelta = space == Space::World ? delta : TransformDirection(delta);
+    m_localPosition += m_parent ? m_parent->InverseTransformVector(worldDelta) : worldDelta;
 }
 
 void Transform::Rotate(const Vector3& eulers, Space space) {

@@ -48,6 +48,8 @@ public:
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+    // A world vector in local terms: rotation and scale undone, translation ignored.
+    Vector3 InverseTransformVector(const Vector3& v) const;
 
     // Moves along the object's own axes, or the world's.
     void Translate(const Vector3& delta, Space space = Space::Self);
