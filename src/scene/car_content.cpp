@@ -1,10 +1,8 @@
 // Reads content/cars.toml into car records. Every problem names the file, the line and the key.
 #include "scene/car_builder.hpp"
-
-#include <toml++/toml.h>
+#include "scene/toml_source.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -20,9 +18,7 @@ std::string Describe(const std::string& file, int line, const std::string& key,
     return out.str();
 }
 
-int LineOf(const toml::source_region& region) {
-    return static_cast<int>(region.begin.line);
-}
+using TomlSource::LineOf;
 
 // One record being read: where the errors point.
 struct Reader {
@@ -202,13 +198,7 @@ ContentError::ContentError(std::string file_, int line_, std::string key_,
       line(line_), key(std::move(key_)) {}
 
 std::vector<CarContent> ParseCarsContent(std::string_view text, const std::string& sourceName) {
-    toml::table root;
-    try {
-        root = toml::parse(text, sourceName);
-    } catch (const toml::parse_error& e) {
-        throw ContentError(sourceName, LineOf(e.source()), "(syntax)",
-                           std::string(e.description()));
-    }
+    const toml::table root = TomlSource::Parse(text, sourceName);
     for (const auto& [key, node] : root)
         if (key.str() != "car")
             throw ContentError(sourceName, LineOf(key.source()), std::string(key.str()),
@@ -229,9 +219,5 @@ std::vector<CarContent> ParseCarsContent(std::string_view text, const std::strin
 }
 
 std::vector<CarContent> LoadCarsContent(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string(), 0, "(file)", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseCarsContent(text.str(), file.string());
+    return ParseCarsContent(TomlSource::ReadFile(file), file.string());
 }

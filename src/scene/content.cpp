@@ -1,19 +1,14 @@
 #include "scene/content.hpp"
 
 #include "scene/assets/game_sounds.hpp"
-
-#include <toml++/toml.h>
+#include "scene/toml_source.hpp"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
-int LineOf(const toml::source_region& region) {
-    return static_cast<int>(region.begin.line);
-}
+using TomlSource::LineOf;
 
 // Sounds that name a clip; FROM_PARAMETER and NONE are requests, not table rows.
 const std::map<std::string, EnumSounds>& SoundMembers() {
@@ -90,13 +85,7 @@ std::filesystem::path DefaultContentDir() {
 }
 
 SoundContent ParseSoundsContent(std::string_view text, const std::string& sourceName) {
-    toml::table root;
-    try {
-        root = toml::parse(text, sourceName);
-    } catch (const toml::parse_error& e) {
-        throw ContentError(sourceName, LineOf(e.source()), "(syntax)",
-                           std::string(e.description()));
-    }
+    const toml::table root = TomlSource::Parse(text, sourceName);
     SoundContent content;
     for (const auto& [key, node] : root) {
         std::string name(key.str());
@@ -114,11 +103,7 @@ SoundContent ParseSoundsContent(std::string_view text, const std::string& source
 }
 
 SoundContent LoadSoundsContent(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string(), 0, "(file)", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSoundsContent(text.str(), file.string());
+    return ParseSoundsContent(TomlSource::ReadFile(file), file.string());
 }
 
 GameContent LoadGameContent(const std::filesystem::path& dir) {

@@ -1,0 +1,29 @@
+#include "scene/toml_source.hpp"
+
+#include "scene/car_builder.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace TomlSource {
+int LineOf(const toml::source_region& region) {
+    return static_cast<int>(region.begin.line);
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string(), 0, "(file)", "cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+toml::table Parse(std::string_view text, const std::string& sourceName) {
+    try {
+        return toml::parse(text, sourceName);
+    } catch (const toml::parse_error& e) {
+        throw ContentError(sourceName, LineOf(e.source()), "(syntax)",
+                           std::string(e.description()));
+    }
+}
+} // namespace TomlSource
