@@ -21,9 +21,7 @@ namespace {
 // A scene driving for two seconds already, in the given steering mode.
 struct Drive {
     explicit Drive(enumSteeringControls steer) {
-        Time::Reset();
-        Scheduler::Get().Clear();
-        InputFeed::Reset();
+        Engine::ResetRunState();
         AudioSystem::Get().SetDevice(nullptr);
         Random::InitState(1);
         GlobalInfo::g_AccelerationControl = enumAccelerationControls::Auto;

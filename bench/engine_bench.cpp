@@ -17,7 +17,8 @@ public:
     float speed = 20.0f;
     void Update() override {
         transform()->Translate({0, 0, -speed * Time::deltaTime()}, Space::World);
-        if (transform()->position().z < -20.0f) transform()->Translate({0, 0, 220.0f}, Space::World);
+        if (transform()->position().z < -20.0f)
+            transform()->Translate({0, 0, 220.0f}, Space::World);
     }
 };
 
@@ -42,17 +43,20 @@ void BuildDriveLikeScene(Scene& s) {
     player->AddComponent<Counter>();
     for (int i = 0; i < 40; ++i) { // traffic: moving colliders, each with a few children
         GameObject* car = s.CreateGameObject("traffic");
-        car->transform()->setPosition({-3.3f + 2.2f * static_cast<float>(i % 4), 0, 5.0f * static_cast<float>(i)});
+        car->transform()->setPosition(
+            {-3.3f + 2.2f * static_cast<float>(i % 4), 0, 5.0f * static_cast<float>(i)});
         car->AddComponent<BoxCollider>()->size = {1.8f, 1.4f, 4.2f};
         car->AddComponent<Scroller>()->speed = 10.0f + static_cast<float>(i % 7);
-        for (int w = 0; w < 4; ++w) s.CreateGameObject("wheel", car->transform())->AddComponent<Spinner>();
+        for (int w = 0; w < 4; ++w)
+            s.CreateGameObject("wheel", car->transform())->AddComponent<Spinner>();
     }
     for (int i = 0; i < 19; ++i) { // fences and other static colliders
         GameObject* f = s.CreateGameObject("fence");
         f->transform()->setPosition({i % 2 ? 5.0f : -5.0f, 0, 10.0f * static_cast<float>(i)});
         f->AddComponent<BoxCollider>()->size = {0.2f, 1, 10};
     }
-    while (s.objectCount() < 400) s.CreateGameObject("scenery")->AddComponent<Scroller>();
+    while (s.objectCount() < 400)
+        s.CreateGameObject("scenery")->AddComponent<Scroller>();
 
     GameObject* canvas = CreateUIObject(s, "Canvas");
     canvas->AddComponent<Canvas>();
@@ -61,8 +65,8 @@ void BuildDriveLikeScene(Scene& s) {
         auto* rt = b->GetComponent<RectTransform>();
         rt->setAnchorMin({0, 0});
         rt->setAnchorMax({0, 0});
-        rt->setAnchoredPosition(
-            {60.0f + 110.0f * static_cast<float>(i % 16), 60.0f + 110.0f * static_cast<float>(i / 16)});
+        rt->setAnchoredPosition({60.0f + 110.0f * static_cast<float>(i % 16),
+                                 60.0f + 110.0f * static_cast<float>(i / 16)});
         rt->setSizeDelta({100, 100});
         b->AddComponent<Image>();
         b->AddComponent<Button>();
@@ -70,9 +74,7 @@ void BuildDriveLikeScene(Scene& s) {
 }
 
 void BM_EngineFrame(benchmark::State& state) {
-    Time::Reset();
-    Scheduler::Get().Clear();
-    InputFeed::Reset();
+    Engine::ResetRunState();
     Engine engine;
     engine.Load(BuildDriveLikeScene);
     engine.Frame(1.0f / 60.0f);

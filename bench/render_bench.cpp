@@ -33,9 +33,7 @@ struct RenderedDrive {
         renderer = GlRenderer::Create(&error);
         if (!renderer) return;
         Screen::SetSize(width, height);
-        Time::Reset();
-        Scheduler::Get().Clear();
-        InputFeed::Reset();
+        Engine::ResetRunState();
         AudioSystem::Get().SetDevice(nullptr);
         Random::InitState(1);
         static const GameContent content = LoadGameContent(DefaultContentDir());

@@ -87,9 +87,7 @@ void StartQuickRun(std::optional<enumSteeringControls> steering) {
 }
 
 QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options) {
-    Time::Reset();
-    Scheduler::Get().Clear();
-    InputFeed::Reset();
+    Engine::ResetRunState();
     Application::SetHeadless(true);
     AudioSystem::Get().SetDevice(nullptr);
     Random::InitState(options.seed);

@@ -2,30 +2,41 @@
 
 #include "platform/application.hpp"
 #include "platform/audio.hpp"
+#include "platform/gui/gui.hpp"
 #include "platform/input.hpp"
 #include "platform/physics.hpp"
 #include "platform/render.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
 #include "platform/ui/event_system.hpp"
-#include "platform/gui/gui.hpp"
 
 namespace {
 // Touches (the desktop's mouse arrives as finger 0) become the interface's pointer events.
 void RoutePointers(EventSystem& events) {
     for (const Touch& t : Input::touches()) {
         switch (t.phase) {
-        case TouchPhase::Began: events.PointerDown(t.fingerId, t.position); break;
-        case TouchPhase::Moved: events.PointerMove(t.fingerId, t.position); break;
-        case TouchPhase::Ended: events.PointerUp(t.fingerId, t.position); break;
-        case TouchPhase::Canceled: events.PointerCancel(t.fingerId); break;
-        case TouchPhase::Stationary: break;
+        case TouchPhase::Began:
+            events.PointerDown(t.fingerId, t.position);
+            break;
+        case TouchPhase::Moved:
+            events.PointerMove(t.fingerId, t.position);
+            break;
+        case TouchPhase::Ended:
+            events.PointerUp(t.fingerId, t.position);
+            break;
+        case TouchPhase::Canceled:
+            events.PointerCancel(t.fingerId);
+            break;
+        case TouchPhase::Stationary:
+            break;
         }
     }
 }
 } // namespace
 
-Engine::Engine() { Scene::SetActive(&m_scene); }
+Engine::Engine() {
+    Scene::SetActive(&m_scene);
+}
 
 Engine::~Engine() {
     if (Renderers::Current() == m_renderer) Renderers::Set(nullptr);
@@ -36,6 +47,13 @@ Engine::~Engine() {
 void Engine::Load(SceneBuilder builder) {
     Scene::SetActive(&m_scene);
     m_scene.Load(std::move(builder));
+}
+
+void Engine::ResetRunState() {
+    Time::Reset();
+    Scheduler::Get().Clear();
+    InputFeed::Reset();
+    GuiPass::Reset();
 }
 
 void Engine::SetRenderer(IRenderer* renderer) {

@@ -26,6 +26,10 @@ public:
     // Not owned; null draws nothing.
     void SetRenderer(IRenderer* renderer);
 
+    // The process-wide state a new run starts from: time at zero, no delayed calls or
+    // routines, no input held, no GUI state. Runners, tests and benchmarks call it before Load.
+    static void ResetRunState();
+
 private:
     Scene m_scene;
     IRenderer* m_renderer = nullptr;

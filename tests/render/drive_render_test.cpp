@@ -14,10 +14,7 @@ class DriveRenderTest : public GlFixture {
 protected:
     static constexpr int kW = 1280, kH = 720;
     void SetUp() override {
-        Time::Reset();
-        Scheduler::Get().Clear();
-        InputFeed::Reset();
-        GuiPass::Reset();
+        Engine::ResetRunState();
         RenderSettings::Reset();
         PlayerPrefs::Close();
         content = LoadGameContent(DefaultContentDir());

@@ -114,10 +114,7 @@ protected:
         Screen::SetSize(width, height);
     }
     void SetUp() override {
-        Time::Reset();
-        Scheduler::Get().Clear();
-        InputFeed::Reset();
-        GuiPass::Reset();
+        Engine::ResetRunState();
         RenderSettings::Reset();
         OpenContext(kWidth, kHeight);
     }

@@ -21,10 +21,7 @@ HeadlessRenderer& SharedHeadlessRenderer() {
 } // namespace
 
 Harness::Harness(SceneBuilder builder, uint32_t seed) {
-    Time::Reset();
-    Scheduler::Get().Clear();
-    InputFeed::Reset();
-    GuiPass::Reset();
+    Engine::ResetRunState();
     Debug::Clear();
     Application::Reset();
     Application::SetHeadless(true);
@@ -40,18 +37,29 @@ Harness::~Harness() {
 }
 
 void Harness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) m_engine.Frame(kFrameTime);
+    for (int i = 0; i < frames; ++i)
+        m_engine.Frame(kFrameTime);
 }
 
 void Harness::StepSeconds(float seconds) {
     Step(static_cast<int>(std::ceil(seconds / kFrameTime - 1e-4f)));
 }
 
-void Harness::TouchDown(int finger, Vector2 pos) { InputFeed::TouchDown(finger, pos); }
-void Harness::TouchMove(int finger, Vector2 pos) { InputFeed::TouchMove(finger, pos); }
-void Harness::TouchUp(int finger, Vector2 pos) { InputFeed::TouchUp(finger, pos); }
-void Harness::SetAcceleration(Vector3 a) { InputFeed::SetAcceleration(a); }
-void Harness::Key(KeyCode key, bool down) { InputFeed::Key(key, down); }
+void Harness::TouchDown(int finger, Vector2 pos) {
+    InputFeed::TouchDown(finger, pos);
+}
+void Harness::TouchMove(int finger, Vector2 pos) {
+    InputFeed::TouchMove(finger, pos);
+}
+void Harness::TouchUp(int finger, Vector2 pos) {
+    InputFeed::TouchUp(finger, pos);
+}
+void Harness::SetAcceleration(Vector3 a) {
+    InputFeed::SetAcceleration(a);
+}
+void Harness::Key(KeyCode key, bool down) {
+    InputFeed::Key(key, down);
+}
 
 GameObject* Harness::FindPath(const std::string& path) const {
     size_t slash = path.find('/');
@@ -88,6 +96,10 @@ bool Harness::HoldButton(const std::string& path, bool down) {
     return b && b->Press();
 }
 
-const std::vector<std::string>& Harness::Log() const { return Debug::Lines(); }
+const std::vector<std::string>& Harness::Log() const {
+    return Debug::Lines();
+}
 
-NullAudioDevice& Harness::Audio() const { return *AudioSystem::Get().nullDevice(); }
+NullAudioDevice& Harness::Audio() const {
+    return *AudioSystem::Get().nullDevice();
+}
