@@ -7,6 +7,7 @@
 #include "platform/audio.hpp"
 #include "platform/scene.hpp"
 #include "player_car/car_manager.hpp"
+#include "presentation/cameras_manager.hpp"
 #include "presentation/sounds_manager.hpp"
 #include "scene/assets/game_sounds.hpp"
 #include "scene/car_builder.hpp"
@@ -62,7 +63,8 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     auto* cars = Controller<CarManager>(scene, "CarManager");
     Controller<TrafficManager>(scene, "TrafficManager");
 
-    BuildCameraAndLight(scene);
+    Controller<CamerasManager>(scene, "CamerasManager")->m_GamePlayCamera =
+        BuildCameraAndLight(scene);
     BuildWorld(scene);
     BuildAudioSources(scene, *sounds);
     FillSoundTables(*sounds, content.sounds);

@@ -81,12 +81,13 @@ GameObject* BuildWorld(Scene& scene) {
         Assets::RoadLayout::kGroundRepeat;
     Show(scene, "Sky", Assets::MakeSkyDome(m), parent);
 
-    for (const Assets::StripLayout& strip : Assets::MakeRoadsideStrips(m, kStripsBehind, kStripsAhead))
+    for (const Assets::StripLayout& strip :
+         Assets::MakeRoadsideStrips(m, kStripsBehind, kStripsAhead))
         BuildStrip(scene, strip, parent);
     return world;
 }
 
-void BuildCameraAndLight(Scene& scene) {
+Camera* BuildCameraAndLight(Scene& scene) {
     GameObject* cam = scene.CreateGameObject("GamePlayCamera");
     cam->setTag("MainCamera");
     cam->transform()->setPosition(kCameraPosition);
@@ -113,4 +114,5 @@ void BuildCameraAndLight(Scene& scene) {
     light->intensity = 1.1f;
     light->color = Color(1.0f, 0.97f, 0.9f, 1);
     light->shadows = true;
+    return camera;
 }

@@ -5,10 +5,12 @@
 
 class Scene;
 class GameObject;
+class Camera;
 
 // Everything under one object, "RoadWorld", which it returns.
 GameObject* BuildWorld(Scene& scene);
 
 // "GamePlayCamera" tagged "MainCamera" behind and above the car's place, the fog that hides
 // where traffic and scenery appear, the ambient light and the "Sun".
-void BuildCameraAndLight(Scene& scene);
+// Returns the camera.
+Camera* BuildCameraAndLight(Scene& scene);
