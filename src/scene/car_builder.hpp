@@ -5,6 +5,7 @@
 
 #include "platform/math.hpp"
 #include "player_car/car.hpp"
+#include "scene/content_error.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -50,15 +51,6 @@ struct CarContent {
     float max_upgradable_handling = 40;
 
     int line = 0; // where the record starts in its file
-};
-
-// A content file that cannot be used; what() reads "file:line: key: problem".
-class ContentError : public std::runtime_error {
-public:
-    ContentError(std::string file, int line, std::string key, const std::string& problem);
-    std::string file;
-    int line;
-    std::string key;
 };
 
 // Reads every [[car]] of a cars file. Throws ContentError for an unreadable file, bad TOML, an

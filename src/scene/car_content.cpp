@@ -1,5 +1,6 @@
 // Reads content/cars.toml into car records. Every problem names the file, the line and the key.
 #include "scene/car_builder.hpp"
+#include "scene/content_value.hpp"
 #include "scene/toml_source.hpp"
 
 #include <cmath>
@@ -11,70 +12,17 @@
 
 namespace {
 
-std::string Describe(const std::string& file, int line, const std::string& key,
-                     const std::string& problem) {
-    std::ostringstream out;
-    out << file << ":" << line << ": " << key << ": " << problem;
-    return out.str();
-}
-
 using TomlSource::LineOf;
+using Reader = ContentValue;
 
-// One record being read: where the errors point.
-struct Reader {
-    const std::string& file;
-    const toml::node& node;
-    const std::string& key;
-
-    [[noreturn]] void Fail(const std::string& problem) const {
-        throw ContentError(file, LineOf(node.source()), key, problem);
-    }
-    float Number(float min = -std::numeric_limits<float>::max(),
-                 float max = std::numeric_limits<float>::max()) const {
-        if (!node.is_number()) Fail("expected a number");
-        double v = node.value<double>().value_or(0.0);
-        if (!std::isfinite(v)) Fail("expected a finite number");
-        if (v < min || v > max) {
-            std::ostringstream out;
-            out << "must lie between " << min << " and " << max;
-            Fail(out.str());
-        }
-        return static_cast<float>(v);
-    }
-    float Positive() const {
-        float v = Number(0.0f);
-        if (v <= 0.0f) Fail("must be greater than 0");
-        return v;
-    }
-    int Integer(int min, int max) const {
-        if (!node.is_integer()) Fail("expected a whole number");
-        int64_t v = node.as_integer()->get();
-        if (v < min || v > max)
-            Fail("must lie between " + std::to_string(min) + " and " + std::to_string(max));
-        return static_cast<int>(v);
-    }
-    bool Boolean() const {
-        if (!node.is_boolean()) Fail("expected true or false");
-        return node.as_boolean()->get();
-    }
-    std::string String() const {
-        if (!node.is_string()) Fail("expected a string");
-        return node.as_string()->get();
-    }
-    std::vector<float> Numbers(size_t minCount, size_t maxCount, float min, float max) const {
-        const toml::array* arr = node.as_array();
-        if (!arr || arr->size() < minCount || arr->size() > maxCount) {
-            Fail(minCount == maxCount
-                     ? "expected a list of " + std::to_string(minCount) + " numbers"
-                     : "expected a list of " + std::to_string(minCount) + " to " +
-                           std::to_string(maxCount) + " numbers");
-        }
-        std::vector<float> out;
-        for (const toml::node& element : *arr)
-            out.push_back(Reader{file, element, key}.Number(min, max));
-        return out;
-    }
-};
+// Ranges wide enough for any car a designer would author, narrow enough that a typo cannot
+// drive at 1e28 km/h or overflow the wallet. Speeds are m/s, rates m/s^2.
+constexpr long long kMaxPrice = 100'000'000;
+constexpr double kMaxSpeed = 150.0; // 540 km/h
+constexpr double kMaxRate = 100.0;  // about 10 g
+const ContentRange kSpeed = ContentRange::Positive(kMaxSpeed);
+const ContentRange kRate = ContentRange::Positive(kMaxRate);
+const ContentRange kAngle = ContentRange::Between(0.0, 45.0);
 
 EnumCarsType CarType(const Reader& r) {
     static const std::map<std::string, EnumCarsType> kTypes = {
@@ -105,53 +53,64 @@ const std::map<std::string, Field>& Fields() {
               if (c.name.empty()) r.Fail("must not be empty");
           }}},
         {"type", {true, [](const Reader& r, CarContent& c) { c.type = CarType(r); }}},
-        {"price",
-         {true, [](const Reader& r,
-                   CarContent& c) { c.price = r.Integer(0, std::numeric_limits<int>::max()); }}},
+        {"price", {true, [](const Reader& r, CarContent& c) { c.price = r.Int(0, kMaxPrice); }}},
         {"locked", {false, [](const Reader& r, CarContent& c) { c.locked = r.Boolean(); }}},
         {"tyres_price",
-         {false,
-          [](const Reader& r, CarContent& c) {
-              c.tyres_price = r.Integer(0, std::numeric_limits<int>::max());
-          }}},
+         {false, [](const Reader& r, CarContent& c) { c.tyres_price = r.Int(0, kMaxPrice); }}},
         {"tyre_styles",
-         {false,
-          [](const Reader& r, CarContent& c) { c.tyre_styles = r.Integer(1, kMaxTyreStyles); }}},
+         {false, [](const Reader& r, CarContent& c) { c.tyre_styles = r.Int(1, kMaxTyreStyles); }}},
         {"color",
          {false,
           [](const Reader& r, CarContent& c) {
-              std::vector<float> v = r.Numbers(3, 4, 0.0f, 1.0f);
+              std::vector<float> v = r.Floats(3, 4, ContentRange::Between(0.0, 1.0));
               c.color = Color(v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f);
           }}},
         {"size",
          {false,
           [](const Reader& r, CarContent& c) {
-              std::vector<float> v = r.Numbers(3, 3, 0.5f, 10.0f);
+              std::vector<float> v = r.Floats(3, 3, ContentRange::Between(0.5, 10.0));
               c.size = Vector3(v[0], v[1], v[2]);
           }}},
-        {"turn_speed", {true, [](const Reader& r, CarContent& c) { c.turn_speed = r.Positive(); }}},
-        {"min_speed", {true, [](const Reader& r, CarContent& c) { c.min_speed = r.Number(0.0f); }}},
-        {"max_speed", {true, [](const Reader& r, CarContent& c) { c.max_speed = r.Positive(); }}},
+        {"turn_speed",
+         {true, [](const Reader& r,
+                   CarContent& c) { c.turn_speed = r.Float(ContentRange::Positive(2.0)); }}},
+        {"min_speed",
+         {true,
+          [](const Reader& r, CarContent& c) {
+              c.min_speed = r.Float(ContentRange::Between(0.0, kMaxSpeed));
+          }}},
+        {"max_speed",
+         {true, [](const Reader& r, CarContent& c) { c.max_speed = r.Float(kSpeed); }}},
         {"acceleration",
-         {true, [](const Reader& r, CarContent& c) { c.acceleration = r.Positive(); }}},
+         {true, [](const Reader& r, CarContent& c) { c.acceleration = r.Float(kRate); }}},
         {"deceleration",
-         {true, [](const Reader& r, CarContent& c) { c.deceleration = r.Positive(); }}},
+         {true, [](const Reader& r, CarContent& c) { c.deceleration = r.Float(kRate); }}},
         {"brake_deceleration",
-         {true, [](const Reader& r, CarContent& c) { c.brake_deceleration = r.Positive(); }}},
+         {true, [](const Reader& r, CarContent& c) { c.brake_deceleration = r.Float(kRate); }}},
         {"max_roll_angle",
-         {true, [](const Reader& r, CarContent& c) { c.max_roll_angle = r.Number(0.0f, 45.0f); }}},
+         {true, [](const Reader& r, CarContent& c) { c.max_roll_angle = r.Float(kAngle); }}},
         {"max_pitch_angle",
-         {true, [](const Reader& r, CarContent& c) { c.max_pitch_angle = r.Number(0.0f, 45.0f); }}},
-        {"lerp_speed", {true, [](const Reader& r, CarContent& c) { c.lerp_speed = r.Positive(); }}},
-        {"turn_limit", {true, [](const Reader& r, CarContent& c) { c.turn_limit = r.Positive(); }}},
+         {true, [](const Reader& r, CarContent& c) { c.max_pitch_angle = r.Float(kAngle); }}},
+        {"lerp_speed",
+         {true, [](const Reader& r,
+                   CarContent& c) { c.lerp_speed = r.Float(ContentRange::Positive(50.0)); }}},
+        {"turn_limit",
+         {true, [](const Reader& r,
+                   CarContent& c) { c.turn_limit = r.Float(ContentRange::Positive(20.0)); }}},
         {"total_gears",
-         {false, [](const Reader& r, CarContent& c) { c.total_gears = r.Integer(1, 10); }}},
+         {false, [](const Reader& r, CarContent& c) { c.total_gears = r.Int(1, 10); }}},
         {"max_upgradable_speed",
-         {true, [](const Reader& r, CarContent& c) { c.max_upgradable_speed = r.Positive(); }}},
+         {true, [](const Reader& r, CarContent& c) { c.max_upgradable_speed = r.Float(kSpeed); }}},
         {"max_upgradable_brakes",
-         {true, [](const Reader& r, CarContent& c) { c.max_upgradable_brakes = r.Positive(); }}},
+         {true,
+          [](const Reader& r, CarContent& c) {
+              c.max_upgradable_brakes = r.Float(ContentRange::Positive(3.0 * kMaxRate));
+          }}},
         {"max_upgradable_handling",
-         {true, [](const Reader& r, CarContent& c) { c.max_upgradable_handling = r.Positive(); }}},
+         {true,
+          [](const Reader& r, CarContent& c) {
+              c.max_upgradable_handling = r.Float(ContentRange::Positive(200.0));
+          }}},
     };
     return kFields;
 }
@@ -191,11 +150,6 @@ CarContent ReadCar(const std::string& file, const toml::table& table) {
 }
 
 } // namespace
-
-ContentError::ContentError(std::string file_, int line_, std::string key_,
-                           const std::string& problem)
-    : std::runtime_error(Describe(file_, line_, key_, problem)), file(std::move(file_)),
-      line(line_), key(std::move(key_)) {}
 
 std::vector<CarContent> ParseCarsContent(std::string_view text, const std::string& sourceName) {
     const toml::table root = TomlSource::Parse(text, sourceName);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -100,6 +101,23 @@ TEST(CarsContent, BadFilesNameTheFileLineAndKey) {
         {"syntax", Replace(kGoodCar, "price = 500", "price = = 500"), 4, "(syntax)"},
         {"no cars", "# nothing here\n", 1, "car"},
         {"stray table", std::string(kGoodCar) + "[extra]\nx = 1\n", 19, "extra"},
+        // Finite but far beyond any car: each would drive, lean or cost absurdly.
+        {"acceleration without bound",
+         Replace(kGoodCar, "acceleration = 7.0", "acceleration = 1e30"), 9, "acceleration"},
+        {"top speed without bound", Replace(kGoodCar, "max_speed = 40.0", "max_speed = 1e6"), 8,
+         "max_speed"},
+        {"upgrade cap without bound",
+         Replace(kGoodCar, "max_upgradable_speed = 46.0", "max_upgradable_speed = 3e38"), 16,
+         "max_upgradable_speed"},
+        {"price past the wallet", Replace(kGoodCar, "price = 500", "price = 9000000000000"), 4,
+         "price"},
+        {"negative price", Replace(kGoodCar, "price = 500", "price = -1"), 4, "price"},
+        {"turn rate without bound", Replace(kGoodCar, "turn_speed = 0.2", "turn_speed = 1e9"), 6,
+         "turn_speed"},
+        {"lean rate without bound", Replace(kGoodCar, "lerp_speed = 3.0", "lerp_speed = 1e9"), 14,
+         "lerp_speed"},
+        {"zero rate", Replace(kGoodCar, "deceleration = 2.0", "deceleration = 0"), 10,
+         "deceleration"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,8 +136,22 @@ TEST(CarsContent, BadFilesNameTheFileLineAndKey) {
     }
 }
 
-TEST(CarsContent, AMissingFileIsAContentError) {
-    EXPECT_THROW(LoadCarsContent("/nonexistent/cars.toml"), ContentError);
+TEST(CarsContent, AFileThatCannotBeReadSaysSo) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "lanerush-cars-folder" / "cars.toml";
+    std::filesystem::create_directories(folder);
+    for (const std::filesystem::path& path :
+         {std::filesystem::path("/nonexistent/cars.toml"), folder}) {
+        SCOPED_TRACE(path.string());
+        try {
+            LoadCarsContent(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.key, "(file)");
+            EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(folder.parent_path());
 }
 
 TEST(CarBuilder, BuildsTheLayoutTheDrivingCodeUses) {

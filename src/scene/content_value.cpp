@@ -1,0 +1,88 @@
+#include "scene/content_value.hpp"
+
+#include "scene/toml_source.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace {
+std::string Describe(const std::string& file, int line, const std::string& key,
+                     const std::string& problem) {
+    std::ostringstream out;
+    out << file << ":" << line << ": " << key << ": " << problem;
+    return out.str();
+}
+} // namespace
+
+ContentError::ContentError(std::string file_, int line_, std::string key_,
+                           const std::string& problem)
+    : std::runtime_error(Describe(file_, line_, key_, problem)), file(std::move(file_)),
+      line(line_), key(std::move(key_)) {}
+
+std::string ContentNumberText(double v) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    if (ec != std::errc()) return std::to_string(v);
+    return std::string(buffer, end);
+}
+
+bool ContentRange::Holds(double v) const {
+    if (!std::isfinite(v) || v > max) return false;
+    return aboveMin ? v > min : v >= min;
+}
+
+std::string ContentRange::Describe() const {
+    if (aboveMin)
+        return "must be greater than " + ContentNumberText(min) + " and at most " +
+               ContentNumberText(max);
+    return "must lie between " + ContentNumberText(min) + " and " + ContentNumberText(max);
+}
+
+int ContentValue::Line() const {
+    return TomlSource::LineOf(node.source());
+}
+
+void ContentValue::Fail(const std::string& problem) const {
+    throw ContentError(file, Line(), key, problem);
+}
+
+double ContentValue::Number(ContentRange range) const {
+    if (!node.is_number()) Fail("expected a number");
+    double v = node.value<double>().value_or(0.0);
+    if (!std::isfinite(v)) Fail("expected a finite number");
+    if (!range.Holds(v)) Fail(range.Describe());
+    return v;
+}
+
+long long ContentValue::Integer(long long min, long long max) const {
+    if (!node.is_integer()) Fail("expected a whole number");
+    long long v = node.as_integer()->get();
+    if (v < min || v > max)
+        Fail("must lie between " + std::to_string(min) + " and " + std::to_string(max));
+    return v;
+}
+
+bool ContentValue::Boolean() const {
+    if (!node.is_boolean()) Fail("expected true or false");
+    return node.as_boolean()->get();
+}
+
+std::string ContentValue::String() const {
+    if (!node.is_string()) Fail("expected a string");
+    return node.as_string()->get();
+}
+
+std::vector<float> ContentValue::Floats(std::size_t minCount, std::size_t maxCount,
+                                        ContentRange range) const {
+    const toml::array* arr = node.as_array();
+    if (!arr || arr->size() < minCount || arr->size() > maxCount) {
+        Fail(minCount == maxCount ? "expected a list of " + std::to_string(minCount) + " numbers"
+                                  : "expected a list of " + std::to_string(minCount) + " to " +
+                                        std::to_string(maxCount) + " numbers");
+    }
+    std::vector<float> out;
+    for (const toml::node& element : *arr)
+        out.push_back(ContentValue{file, element, key}.Float(range));
+    return out;
+}
