@@ -2,7 +2,10 @@
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -89,8 +92,8 @@ TEST(Rotation, EulerReadsBackInRange) {
     struct Case {
         Vector3 in, out;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},         {{-10, 0, 0}, {350, 0, 0}},  {{0, -90, 0}, {0, 270, 0}},
-        {{0, 0, -5}, {0, 0, 355}},      {{20, 30, 40}, {20, 30, 40}}, {{0, 360, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},          {{-10, 0, 0}, {350, 0, 0}},   {{0, -90, 0}, {0, 270, 0}},
+        {{0, 0, -5}, {0, 0, 355}},       {{20, 30, 40}, {20, 30, 40}}, {{0, 360, 0}, {0, 0, 0}},
         {{-30, 400, 725}, {330, 40, 5}},
     };
     for (const Case& c : cases) {
@@ -174,9 +177,95 @@ TEST_F(SceneTest, ParentChangeKeepsOrResetsLocalValues) {
     EXPECT_EQ(a->transform()->parent(), nullptr);
 }
 
+// World values are kept between reads: every kind of move above an object must reach it,
+// including moves of a grandparent and changes of parent, before anything reads it again.
+TEST_F(SceneTest, WorldValuesFollowEveryMoveAbove) {
+    GameObject* top = scene.CreateGameObject("top");
+    GameObject* mid = scene.CreateGameObject("mid", top->transform());
+    GameObject* leaf = scene.CreateGameObject("leaf", mid->transform());
+    GameObject* other = scene.CreateGameObject("other");
+    other->transform()->setPosition({0, 0, 50});
+    leaf->transform()->setLocalPosition({1, 2, 3});
+    Transform* t = leaf->transform();
+
+    // What the leaf's world values must be, from the local values of the chain alone.
+    auto expected = [](const Transform* x) {
+        Matrix4x4 m(1.0f);
+        for (const Transform* p = x; p; p = p->parent())
+            m = glm::translate(Matrix4x4(1.0f), p->localPosition()) *
+                glm::mat4_cast(p->localRotation()) * glm::scale(Matrix4x4(1.0f), p->localScale()) *
+                m;
+        return m;
+    };
+    struct Move {
+        const char* what;
+        bool movesLeaf; // the leaf's world position changes
+        std::function<void()> apply;
+    } moves[] = {
+        {"top moved", true,
+         [&] {
+             top->transform()->setLocalPosition({5, 0, 0});
+         }},
+        {"top turned", true,
+         [&] {
+             top->transform()->Rotate({0, 90, 0});
+         }},
+        {"top scaled", true,
+         [&] {
+             top->transform()->setLocalScale({2, 2, 2});
+         }},
+        {"mid translated", true,
+         [&] {
+             mid->transform()->Translate({0, 0, 4}, Space::World);
+         }},
+        {"mid turned in world", true,
+         [&] {
+             mid->transform()->Rotate({0, 0, 1}, 30, Space::World);
+         }},
+        {"top placed", true,
+         [&] {
+             top->transform()->setPosition({-3, 1, 0});
+         }},
+        {"top euler", true,
+         [&] {
+             top->transform()->setEulerAngles({10, 20, 30});
+         }},
+        {"mid to another parent", true,
+         [&] { mid->transform()->SetParent(other->transform(), false); }},
+        {"other moved", true,
+         [&] {
+             other->transform()->Translate({0, 7, 0});
+         }},
+        {"mid back, world pose kept", false,
+         [&] { mid->transform()->SetParent(top->transform(), true); }},
+        {"leaf itself", false,
+         [&] {
+             t->setLocalEulerAngles({0, 45, 0});
+         }},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        // Read everything first, so stale values would be there to be returned.
+        Vector3 before = t->position();
+        (void)t->rotation();
+        (void)t->lossyScale();
+        (void)t->worldToLocalMatrix();
+        move.apply();
+        Matrix4x4 m = expected(t);
+        ExpectNear(t->position(), Vector3(m[3]));
+        ExpectNear(t->TransformPoint({0, 0, 1}), Vector3(m * Vector4(0, 0, 1, 1)));
+        ExpectNear(t->forward(), glm::normalize(Vector3(m[2])));
+        ExpectNear(t->lossyScale() * t->forward(), Vector3(m[2]));
+        ExpectNear(t->InverseTransformPoint(t->position()), {0, 0, 0});
+        ExpectNear(t->InverseTransformPoint(Vector3(m * Vector4(1, 0, 0, 1))), {1, 0, 0});
+        EXPECT_EQ(glm::length(t->position() - before) > 1e-3f, move.movesLeaf);
+    }
+}
+
 TEST_F(SceneTest, ChildrenInOrderByIndexAndName) {
     GameObject* root = scene.CreateGameObject("root");
-    for (const char* n : {"wheels", "body", "lights"}) scene.CreateGameObject(n, root->transform());
+    for (const char* n : {"wheels", "body", "lights"})
+        scene.CreateGameObject(n, root->transform());
     GameObject* fl = scene.CreateGameObject("FL", root->transform()->Find("wheels"));
     EXPECT_EQ(root->transform()->childCount(), 3);
     EXPECT_EQ(root->transform()->GetChild(1)->gameObject()->name(), "body");
@@ -251,9 +340,11 @@ TEST_F(SceneTest, DestroyIsDeferredAndRefsReadNullAfterwards) {
 TEST_F(SceneTest, DestroyAfterDelay) {
     ObjectRef<GameObject> ref(scene.CreateGameObject("skid"));
     scene.Destroy(ref.get(), 0.5f);
-    for (int i = 0; i < 29; ++i) Frame();
+    for (int i = 0; i < 29; ++i)
+        Frame();
     EXPECT_TRUE(ref);
-    for (int i = 0; i < 2; ++i) Frame();
+    for (int i = 0; i < 2; ++i)
+        Frame();
     EXPECT_FALSE(ref);
 }
 
@@ -307,15 +398,18 @@ TEST_F(SceneTest, DelayedCallsByNameAreDroppedWithTheirObject) {
     cb->Invoke("Unknown", 0.1f); // nothing to call: ignored
     EXPECT_TRUE(ca->IsInvoking("Tick"));
     scene.Destroy(b);
-    for (int i = 0; i < 40; ++i) Frame();
+    for (int i = 0; i < 40; ++i)
+        Frame();
     EXPECT_EQ(ca->calls, 1);
     EXPECT_FALSE(ca->IsInvoking("Tick"));
 
     ca->InvokeRepeating("Tick", 0.0f, 0.25f);
-    for (int i = 0; i < 60; ++i) Frame(); // one second: at 0, .25, .5, .75, 1.0
+    for (int i = 0; i < 60; ++i)
+        Frame(); // one second: at 0, .25, .5, .75, 1.0
     EXPECT_EQ(ca->calls, 1 + 5);
     ca->CancelInvoke("Tick");
-    for (int i = 0; i < 60; ++i) Frame();
+    for (int i = 0; i < 60; ++i)
+        Frame();
     EXPECT_EQ(ca->calls, 6);
 }
 
@@ -323,7 +417,8 @@ TEST_F(SceneTest, RoutineResumesAfterItsWait) {
     Waiter* w = scene.CreateGameObject("w")->AddComponent<Waiter>();
     w->StartCoroutine(w->Run(0.5f));
     ASSERT_EQ(w->resumedAt.size(), 1u); // runs at once up to its first wait
-    for (int i = 0; i < 29; ++i) Frame();
+    for (int i = 0; i < 29; ++i)
+        Frame();
     EXPECT_EQ(w->resumedAt.size(), 1u);
     Frame();
     ASSERT_EQ(w->resumedAt.size(), 2u);
@@ -338,13 +433,15 @@ TEST_F(SceneTest, RoutineStopsWithItsObject) {
     Waiter* w = g->AddComponent<Waiter>();
     w->StartCoroutine(w->Run(0.1f));
     g->SetActive(false);
-    for (int i = 0; i < 20; ++i) Frame();
+    for (int i = 0; i < 20; ++i)
+        Frame();
     EXPECT_EQ(w->resumedAt.size(), 1u);
 
     g->SetActive(true);
     w->StartCoroutine(w->Run(0.1f));
     scene.Destroy(g);
-    for (int i = 0; i < 20; ++i) Frame(); // freed: the routine must not touch it
+    for (int i = 0; i < 20; ++i)
+        Frame(); // freed: the routine must not touch it
     EXPECT_EQ(Scheduler::Get().routineCount(), 0u);
 }
 

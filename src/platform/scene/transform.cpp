@@ -11,13 +11,49 @@ Transform::~Transform() {
         auto& sib = m_parent->m_children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
-    for (Transform* c : m_children) c->m_parent = nullptr;
+    for (Transform* c : m_children) {
+        c->m_parent = nullptr;
+        c->Invalidate();
+    }
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+void Transform::Invalidate() {
+    if (m_worldStale) return;
+    m_worldStale = true;
+    m_inverseStale = true;
+    for (Transform* c : m_children)
+        c->Invalidate();
+}
+
+void Transform::RefreshWorld() const {
+    if (!m_worldStale) return;
     Matrix4x4 local = glm::translate(Matrix4x4(1.0f), m_localPosition) *
                       glm::mat4_cast(m_localRotation) * glm::scale(Matrix4x4(1.0f), m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * local : local;
+    if (m_parent) {
+        m_parent->RefreshWorld();
+        m_localToWorld = m_parent->m_localToWorld * local;
+        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
+        m_lossyScale = m_parent->m_lossyScale * m_localScale;
+    } else {
+        m_localToWorld = local;
+        m_worldRotation = m_localRotation;
+        m_lossyScale = m_localScale;
+    }
+    m_worldStale = false;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    RefreshWorld();
+    return m_localToWorld;
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+    RefreshWorld();
+    if (m_inverseStale) {
+        m_worldToLocal = glm::inverse(m_localToWorld);
+        m_inverseStale = false;
+    }
+    return m_worldToLocal;
 }
 
 Vector3 Transform::position() const {
@@ -26,19 +62,23 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(const Vector3& p) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
+    Invalidate();
 }
 
 Quaternion Transform::rotation() const {
-    return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+    RefreshWorld();
+    return m_worldRotation;
 }
 
 void Transform::setRotation(const Quaternion& q) {
     m_localRotation =
         glm::normalize(m_parent ? glm::inverse(m_parent->rotation()) * q : glm::normalize(q));
+    Invalidate();
 }
 
 Vector3 Transform::lossyScale() const {
-    return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
+    RefreshWorld();
+    return m_lossyScale;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -61,22 +101,27 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 void Transform::Translate(const Vector3& delta, Space space) {
     Vector3 worldDelta = space == Space::World ? delta : TransformDirection(delta);
     m_localPosition += m_parent ? m_parent->InverseTransformVector(worldDelta) : worldDelta;
+    Invalidate();
 }
 
 void Transform::Rotate(const Vector3& eulers, Space space) {
     Quaternion q = Quat::Euler(eulers);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         m_localRotation = glm::normalize(m_localRotation * q);
-    else
+        Invalidate();
+    } else {
         setRotation(q * rotation());
+    }
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
     Quaternion q = Quat::AngleAxis(degrees, axis);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         m_localRotation = glm::normalize(m_localRotation * q);
-    else
+        Invalidate();
+    } else {
         setRotation(q * rotation());
+    }
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
@@ -97,19 +142,21 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool wasActive = gameObject() ? gameObject()->activeInHierarchy() : false;
     m_parent = newParent;
     if (newParent) newParent->m_children.push_back(this);
+    Invalidate();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1, 1, 1);
-        m_localScale = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                               ps.z != 0 ? ws.z / ps.z : ws.z);
+        setLocalScale(Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                              ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     if (gameObject()) gameObject()->PropagateParentChange(wasActive);
 }
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return t;
 }
 
@@ -123,10 +170,12 @@ Transform* Transform::Find(const std::string& path) const {
     size_t start = 0;
     while (cur && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* c : cur->m_children)
-            if (c->gameObject() && !c->gameObject()->isDestroyed() && c->gameObject()->name() == part) {
+            if (c->gameObject() && !c->gameObject()->isDestroyed() &&
+                c->gameObject()->name() == part) {
                 next = c;
                 break;
             }
@@ -163,5 +212,6 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 void Transform::DetachChildren() {
     auto kids = m_children;
-    for (Transform* c : kids) c->SetParent(nullptr, true);
+    for (Transform* c : kids)
+        c->SetParent(nullptr, true);
 }

@@ -21,13 +21,25 @@ public:
 
     // Local values, relative to the parent.
     Vector3 localPosition() const { return m_localPosition; }
-    void setLocalPosition(const Vector3& p) { m_localPosition = p; }
+    void setLocalPosition(const Vector3& p) {
+        m_localPosition = p;
+        Invalidate();
+    }
     Quaternion localRotation() const { return m_localRotation; }
-    void setLocalRotation(const Quaternion& q) { m_localRotation = glm::normalize(q); }
+    void setLocalRotation(const Quaternion& q) {
+        m_localRotation = glm::normalize(q);
+        Invalidate();
+    }
     Vector3 localEulerAngles() const { return Quat::EulerAngles(m_localRotation); }
-    void setLocalEulerAngles(const Vector3& e) { m_localRotation = Quat::Euler(e); }
+    void setLocalEulerAngles(const Vector3& e) {
+        m_localRotation = Quat::Euler(e);
+        Invalidate();
+    }
     Vector3 localScale() const { return m_localScale; }
-    void setLocalScale(const Vector3& s) { m_localScale = s; }
+    void setLocalScale(const Vector3& s) {
+        m_localScale = s;
+        Invalidate();
+    }
 
     // World values.
     Vector3 position() const;
@@ -42,12 +54,14 @@ public:
     Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
     Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    const Matrix4x4& localToWorldMatrix() const;
+    const Matrix4x4& worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
-    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const {
+        return glm::inverse(rotation()) * d;
+    }
     // A world vector in local terms: rotation and scale undone, translation ignored.
     Vector3 InverseTransformVector(const Vector3& v) const;
 
@@ -79,9 +93,22 @@ public:
     virtual bool isRect() const { return false; }
 
 private:
+    // World values are read far more often than they change (every scrolling object, the
+    // renderer, physics), so they are kept and recomputed only after this object or one above
+    // it moved. A stale object always has stale descendants, which lets Invalidate stop early.
+    void Invalidate();
+    void RefreshWorld() const;
+
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1, 1, 1};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+
+    mutable bool m_worldStale = true;
+    mutable bool m_inverseStale = true;
+    mutable Matrix4x4 m_localToWorld{1.0f};
+    mutable Matrix4x4 m_worldToLocal{1.0f};
+    mutable Quaternion m_worldRotation{1, 0, 0, 0};
+    mutable Vector3 m_lossyScale{1, 1, 1};
 };
