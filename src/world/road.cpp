@@ -4,6 +4,8 @@
 #include "platform/render.hpp"
 #include "platform/time.hpp"
 
+#include <cmath>
+
 void Road::Update() {
     GameManager* game = GameManager::Instance();
     if (!game) return;
@@ -15,5 +17,8 @@ void Road::Update() {
     auto* renderer = gameObject()->GetComponent<MeshRenderer>();
     if (std::shared_ptr<Material> material = renderer ? renderer->material() : nullptr)
         material->SetTextureOffset("_MainTex", Vector2(offset, 0));
+    // One repeat looks the same as the next: staying within one keeps the float precise on
+    // long drives.
     offset += Time::deltaTime() * game->m_GameSpeed / scaleFactor;
+    offset -= std::floor(offset);
 }

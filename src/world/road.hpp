@@ -7,7 +7,7 @@ class Road : public ComponentOf<Road> {
 public:
     // World units over which the texture shifts by one whole repeat.
     float scaleFactor = 10;
-    // The texture offset along the road; grows while the road scrolls.
+    // The texture offset along the road, within one repeat [0, 1).
     float offset = 0;
 
     void Update() override;

@@ -158,7 +158,10 @@ TEST_F(GameSceneTest, RoadAndGroundTexturesKeepPaceWithTheScenery) {
     for (Road* road : surfaces) {
         auto* renderer = road->gameObject()->GetComponent<MeshRenderer>();
         const float slid = renderer->material()->GetTextureOffset("_MainTex").x * road->scaleFactor;
-        EXPECT_NEAR(slid, moved, 20.0f / 60 + 1e-3f) << road->gameObject()->name();
+        // The offset stays within one repeat: only the part past whole repeats shows.
+        float behind = moved - slid;
+        behind -= std::round(behind / road->scaleFactor) * road->scaleFactor;
+        EXPECT_NEAR(behind, 0, 20.0f / 60 + 1e-3f) << road->gameObject()->name();
     }
 }
 

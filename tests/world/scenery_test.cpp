@@ -245,10 +245,25 @@ TEST_F(RoadTest, TheRoadScrollsOnlyInTheDrivingStates) {
         game->m_GameState = state;
         game->m_GameSpeed = 25;
         road->scaleFactor = 5;
-        road->offset = 0.5f;
+        road->offset = 0.25f;
         Frame(0.1f);
-        EXPECT_NEAR(road->offset, scrolls ? 1.0f : 0.5f, 1e-6f) << static_cast<int>(state);
-        EXPECT_NEAR(Shown().x, scrolls ? 0.5f : 0.0f, 1e-6f) << static_cast<int>(state);
+        EXPECT_NEAR(road->offset, scrolls ? 0.75f : 0.25f, 1e-6f) << static_cast<int>(state);
+        EXPECT_NEAR(Shown().x, scrolls ? 0.25f : 0.0f, 1e-6f) << static_cast<int>(state);
     }
+}
+
+// A long session would otherwise grow the offset until the float loses the picture's detail.
+TEST_F(RoadTest, TheOffsetStaysWithinOneRepeat) {
+    game->m_GameState = EnumGameState::PLAYING;
+    game->m_GameSpeed = 25;
+    road->scaleFactor = 5;
+    road->offset = 0.9f;
+    Frame(0.1f); // 0.9 + 0.5 is the same picture as 0.4
+    EXPECT_NEAR(road->offset, 0.4f, 1e-6f);
+    for (int i = 0; i < 100000; ++i)
+        Frame(0.1f);
+    EXPECT_GE(road->offset, 0.0f);
+    EXPECT_LT(road->offset, 1.0f);
+    EXPECT_NEAR(road->offset, 0.4f, 1e-3f); // whole repeats only
 }
 } // namespace
