@@ -5,6 +5,7 @@
 #include "app/version.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -17,10 +18,10 @@ bool ParseInt(const char* s, int& out) {
     auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
     return ec == std::errc() && *p == '\0';
 }
+// Plain decimal only: no hexadecimal, no "nan" or "inf", no spaces, whatever the locale.
 bool ParseDouble(const char* s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s, &end);
-    return end && *end == '\0' && end != s;
+    auto [p, ec] = std::from_chars(s, s + std::strlen(s), out, std::chars_format::general);
+    return ec == std::errc() && *p == '\0' && std::isfinite(out);
 }
 } // namespace
 
@@ -82,8 +83,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--sim-seconds") {
             double s;
             if (!value(v)) return std::nullopt;
-            if (!ParseDouble(v, s) || s < 0 || s > 1e6) {
-                error = "--sim-seconds needs a number of seconds, not '" + std::string(v) + "'";
+            if (!ParseDouble(v, s) || s <= 0 || s > 1e6) {
+                error = "--sim-seconds needs a number of seconds above 0 and up to 1000000, not '" +
+                        std::string(v) + "'";
                 return std::nullopt;
             }
             o.simSeconds = s;
@@ -110,6 +112,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.height = h;
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
+            // An empty name would quietly mean the player's own save folder.
+            if (!*v) {
+                error = "--data-dir needs a folder name, not an empty one";
+                return std::nullopt;
+            }
             o.dataDir = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;

@@ -33,7 +33,7 @@ int RunDesktop(const Options& opts) {
         return 2;
     }
     if (opts.verbose) Debug::SetEcho(true);
-    if (!opts.dataDir.empty()) Paths::SetDataDir(opts.dataDir);
+    ScopedDataDir dataDir(opts.dataDir);
 
     DesktopLoopOptions loop;
     loop.window.width = opts.width.value_or(1280);

@@ -130,15 +130,18 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
 int RunHeadless(const Options& opts) {
     if (!opts.quickRun) return Fail("--headless needs --quick-run (the menus are not built yet)");
     if (!opts.screenshot.empty())
-        return Fail("--screenshot needs the desktop renderer, which is not built yet");
+        return Fail(
+            "--screenshot draws with the renderer, which --headless leaves out: run without "
+            "--headless (SDL_VIDEODRIVER=offscreen renders without a screen)");
     if (!opts.simSeconds && !opts.frames)
         return Fail("--quick-run needs --sim-seconds S or --frames N");
 
     QuickRunOptions run;
     run.seed = opts.seed.value_or(1);
     run.autopilot = opts.autopilot;
-    run.frames =
-        opts.frames ? *opts.frames : static_cast<int>(std::llround(*opts.simSeconds * 60.0));
+    run.frames = opts.frames
+                     ? *opts.frames
+                     : static_cast<int>(std::max(1ll, std::llround(*opts.simSeconds * 60.0)));
     if (!opts.steering.empty()) run.steering = SteeringOption(opts.steering);
 
     GameContent content;
@@ -148,7 +151,7 @@ int RunHeadless(const Options& opts) {
         return Fail(e.what());
     }
 
-    if (!opts.dataDir.empty()) Paths::SetDataDir(opts.dataDir);
+    ScopedDataDir dataDir(opts.dataDir);
     PlayerPrefs::Open();
     QuickRunSummary summary = RunQuickRun(content, run);
     PlayerPrefs::Close();

@@ -46,6 +46,10 @@ void Paths::SetDataDir(const std::string& dir) {
     g_override = ec ? dir : abs.lexically_normal().string();
 }
 
+std::string Paths::DataDirOverride() {
+    return g_override;
+}
+
 std::string Paths::PrefsFile() {
     return (fs::path(DataDir()) / "prefs.sqlite3").string();
 }

@@ -12,6 +12,8 @@ public:
     // later change of directory does not move it. Empty clears the override.
     static void SetDataDir(const std::string& dir);
     static std::string PrefsFile(); // DataDir()/prefs.sqlite3
+    // The override in force, "" when there is none.
+    static std::string DataDirOverride();
 
     // The rule behind DataDir, on given values (null or empty meaning unset).
     static std::string ResolveDataDir(const char* xdgDataHome, const char* home,
@@ -20,4 +22,19 @@ public:
     // Creates the folder with its parents; false with a reason when it cannot be made.
     static bool EnsureDir(const std::string& dir, std::string* error = nullptr);
     static bool EnsureDataDir(std::string* error = nullptr) { return EnsureDir(DataDir(), error); }
+};
+
+// The data folder override for one session run in this process (the game's command line, a
+// test): set for the lifetime of the object, then the one found before is put back.
+class ScopedDataDir {
+public:
+    explicit ScopedDataDir(const std::string& dir) : m_previous(Paths::DataDirOverride()) {
+        if (!dir.empty()) Paths::SetDataDir(dir);
+    }
+    ~ScopedDataDir() { Paths::SetDataDir(m_previous); }
+    ScopedDataDir(const ScopedDataDir&) = delete;
+    ScopedDataDir& operator=(const ScopedDataDir&) = delete;
+
+private:
+    std::string m_previous;
 };

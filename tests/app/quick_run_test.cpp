@@ -2,6 +2,7 @@
 #include "app/command_line.hpp"
 #include "game_flow/global_info.hpp"
 #include "scene/content.hpp"
+#include "support/scoped_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ protected:
         fs::create_directories(m_dir);
     }
     void TearDown() override {
-        unsetenv("LANERUSH_CONTENT_DIR");
+        m_contentDir.reset();
         GlobalInfo::ResetToClassLoadValues();
         fs::remove_all(m_dir);
     }
@@ -54,7 +56,7 @@ protected:
 
     // A copy of the shipped content with one line of one file replaced; returns that line.
     int BreakContent(const std::string& file, const std::string& from, const std::string& to) {
-        unsetenv("LANERUSH_CONTENT_DIR"); // copy from the shipped content
+        m_contentDir.reset(); // copy from the shipped content
         fs::path content = m_dir / "content";
         fs::create_directories(content);
         for (const auto& entry : fs::directory_iterator(DefaultContentDir()))
@@ -66,11 +68,12 @@ protected:
         if (at == std::string::npos) return 0;
         text.replace(at, from.size(), to);
         std::ofstream(content / file) << text;
-        setenv("LANERUSH_CONTENT_DIR", content.string().c_str(), 1);
+        m_contentDir.emplace("LANERUSH_CONTENT_DIR", content.string().c_str());
         return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
     }
 
     fs::path m_dir;
+    std::optional<ScopedEnv> m_contentDir;
 };
 
 TEST_F(QuickRunTest, PrintsOneJsonSummaryAndIsReproducible) {
@@ -102,6 +105,19 @@ TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
         {{"--headless", "--quick-run", "--sim-seconds", "5", "--summary", "xml"}, "json"},
         {{"--headless", "--sim-seconds", "5"}, "--quick-run"},
         {{"--headless", "--quick-run"}, "--sim-seconds"},
+        // Numbers that parse loosely would run zero frames or another count than asked.
+        {{"--headless", "--quick-run", "--sim-seconds", "nan"}, "--sim-seconds"},
+        {{"--headless", "--quick-run", "--sim-seconds", "inf"}, "--sim-seconds"},
+        {{"--headless", "--quick-run", "--sim-seconds", "0"}, "--sim-seconds"},
+        {{"--headless", "--quick-run", "--sim-seconds", "0x10"}, "--sim-seconds"},
+        {{"--headless", "--quick-run", "--sim-seconds", " 5"}, "--sim-seconds"},
+        {{"--headless", "--quick-run", "--frames", "0x10"}, "--frames"},
+        {{"--headless", "--quick-run", "--frames", "10", "--seed", "0x1f"}, "--seed"},
+        {{"--headless", "--quick-run", "--frames", "10", "--seed", "-1"}, "--seed"},
+        // Not the player's own save folder by accident.
+        {{"--headless", "--quick-run", "--frames", "10", "--data-dir", ""}, "--data-dir"},
+        {{"--headless", "--quick-run", "--frames", "10", "--screenshot", "f.png"},
+         "run without --headless"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

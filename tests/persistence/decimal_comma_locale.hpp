@@ -3,6 +3,9 @@
 // locale is built from the system's locale sources when none is installed.
 #pragma once
 
+#include "support/scoped_env.hpp"
+
+#include <cstdlib>
 #include <locale>
 #include <string>
 
@@ -17,6 +20,7 @@ public:
     bool active() const { return m_active; }
 
 private:
+    ScopedEnv m_locPath{"LOCPATH", std::getenv("LOCPATH")}; // the German build points it away
     std::string m_oldC;
     std::locale m_oldCpp;
     bool m_active = false;

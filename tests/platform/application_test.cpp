@@ -1,5 +1,6 @@
 #include "platform/application.hpp"
 #include "platform/scene.hpp"
+#include "support/scoped_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,13 +84,14 @@ TEST_F(ApplicationTest, DesktopOpenPassesTheAddressAsOneArgument) {
     }
     chmod((dir / "xdg-open").c_str(), 0755);
     const char* oldPath = std::getenv("PATH");
-    std::string savedPath = oldPath ? oldPath : "";
-    setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
-
+    const std::string savedPath = oldPath ? oldPath : "";
     const std::string url = "https://example.com/?a=1&b=$(touch%20x);c='d'";
     Application::SetHeadless(false);
-    bool opened = Application::OpenURL(url);
-    setenv("PATH", savedPath.c_str(), 1);
+    bool opened = false;
+    {
+        ScopedEnv path("PATH", (dir.string() + ":" + savedPath).c_str());
+        opened = Application::OpenURL(url);
+    }
     ASSERT_TRUE(opened);
     EXPECT_TRUE(Application::openedUrls().empty());
 

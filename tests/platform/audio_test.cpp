@@ -308,6 +308,8 @@ TEST(OpenAudioTest, FailureFallsBackToSilenceAndSaysSoOnce) {
         error = "no card";
         return nullptr;
     };
+    const bool given = NoAudioNoticeGiven();
+    SetNoAudioNoticeGiven(false);
     testing::internal::CaptureStderr();
     auto first = OpenAudioOrSilence(fail);
     auto second = OpenAudioOrSilence(fail);
@@ -315,6 +317,7 @@ TEST(OpenAudioTest, FailureFallsBackToSilenceAndSaysSoOnce) {
     EXPECT_EQ(err, "lanerush: no audio device (no card); playing without sound\n");
     EXPECT_NE(dynamic_cast<NullAudioDevice*>(first.get()), nullptr);
     EXPECT_NE(dynamic_cast<NullAudioDevice*>(second.get()), nullptr);
+    SetNoAudioNoticeGiven(given);
 }
 
 // Whatever the machine has: a device, or a reason and no chatter from the sound libraries.

@@ -1,5 +1,6 @@
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
+#include "support/scoped_env.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -442,9 +443,9 @@ TEST(PathsTest, DataDirResolution) {
 }
 
 TEST(PathsTest, OverrideAndEnvironment) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", "/xdg/home", 1);
+    ScopedEnv xdg("XDG_DATA_HOME", "/xdg/home");
+    ScopedDataDir putBack(""); // whatever override was in force returns at the end
+    Paths::SetDataDir("");
     EXPECT_EQ(Paths::DataDir(), "/xdg/home/lanerush");
     EXPECT_EQ(Paths::PrefsFile(), "/xdg/home/lanerush/prefs.sqlite3");
 
@@ -453,11 +454,6 @@ TEST(PathsTest, OverrideAndEnvironment) {
     EXPECT_EQ(Paths::DataDir(), (fs::current_path() / "saves/here").string());
     Paths::SetDataDir("");
     EXPECT_EQ(Paths::DataDir(), "/xdg/home/lanerush");
-
-    if (old)
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <set>
 
+#include <unistd.h>
+
 namespace {
 
 // A valid car with every required key; tests break one line of it.
@@ -137,8 +139,9 @@ TEST(CarsContent, BadFilesNameTheFileLineAndKey) {
 }
 
 TEST(CarsContent, AFileThatCannotBeReadSaysSo) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "lanerush-cars-folder" / "cars.toml";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("lanerush-cars-folder-" + std::to_string(::getpid())) /
+                                         "cars.toml";
     std::filesystem::create_directories(folder);
     for (const std::filesystem::path& path :
          {std::filesystem::path("/nonexistent/cars.toml"), folder}) {

@@ -1,6 +1,7 @@
 // Keys hold the driving screen's controls as a finger would, and Esc pauses and resumes.
 #include "app/desktop_main.hpp"
 #include "game_flow/game_manager.hpp"
+#include "game_flow/global_info.hpp"
 #include "platform/ui.hpp"
 #include "support/harness.hpp"
 
@@ -10,6 +11,7 @@ namespace {
 class DesktopControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        GlobalInfo::ResetToClassLoadValues();
         content = LoadGameContent(DefaultContentDir());
         harness = std::make_unique<Harness>(DriveSceneBuilder(content, "buttons"));
         harness->Step(10);
@@ -22,6 +24,10 @@ protected:
     void Key(KeyCode k, bool down) {
         harness->Key(k, down);
         harness->Step();
+    }
+    void TearDown() override {
+        harness.reset();
+        GlobalInfo::ResetToClassLoadValues();
     }
     GameContent content;
     std::unique_ptr<Harness> harness;

@@ -5,6 +5,7 @@
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
 #include "render/gl_fixture.hpp"
+#include "support/scoped_env.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,8 @@ std::pair<int, int> PngSize(const std::string& path) {
 
 class DesktopLoopTest : public ::testing::Test {
 protected:
+    ScopedEnv m_offscreen{"SDL_VIDEODRIVER", "offscreen"};
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Application::Reset();
         Time::Reset();
         Scheduler::Get().Clear();
@@ -98,16 +99,11 @@ TEST_F(DesktopLoopTest, ScreenshotNamesGoToTheDataFolderAndNeverOverwrite) {
 }
 
 TEST_F(DesktopLoopTest, WithoutADisplayItSaysSoAndFails) {
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
-        unsetenv(name);
-    }
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr), x11("DISPLAY", nullptr),
+        wayland("WAYLAND_DISPLAY", nullptr);
     testing::internal::CaptureStderr();
     const int code = RunDesktopLoop(options, Builder());
     const std::string err = testing::internal::GetCapturedStderr();
-    for (const auto& [name, value] : saved)
-        setenv(name.c_str(), value.c_str(), 1);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(err, std::string(kNoDisplayMessage) + "\n");
     EXPECT_EQ(frames, 0);

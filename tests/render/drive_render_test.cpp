@@ -2,6 +2,7 @@
 // seconds in. Road, car and interface text must be told apart by their pixels, and braking
 // must light the brake lights.
 #include "app/desktop_main.hpp"
+#include "game_flow/global_info.hpp"
 #include "platform/prefs.hpp"
 #include "player_car/car_manager.hpp"
 #include "render/gl_fixture.hpp"
@@ -16,6 +17,7 @@ protected:
     void SetUp() override {
         Engine::ResetRunState();
         RenderSettings::Reset();
+        GlobalInfo::ResetToClassLoadValues();
         PlayerPrefs::Close();
         content = LoadGameContent(DefaultContentDir());
         OpenContext(kW, kH);
@@ -23,6 +25,7 @@ protected:
     void TearDown() override {
         GlFixture::TearDown();
         PlayerPrefs::Close();
+        GlobalInfo::ResetToClassLoadValues();
     }
     Car& car() { return *CarManager::Instance()->m_selectedCar; }
     Camera& camera() { return *Camera::main(); }

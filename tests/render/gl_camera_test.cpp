@@ -1,5 +1,6 @@
 // Cameras by depth onto the screen or into render textures, and reading those back.
 #include "render/gl_fixture.hpp"
+#include "support/scoped_env.hpp"
 
 using namespace render_test;
 
@@ -121,9 +122,10 @@ TEST_F(GlCameraTest, MultisamplingWhenAskedSmoothsEdgesOnScreenAndInTargets) {
     for (int samples : {0, 4}) {
         SCOPED_TRACE(samples);
         TearDown();
-        setenv("LANERUSH_MSAA", std::to_string(samples).c_str(), 1);
-        OpenContext(kWidth, kHeight);
-        unsetenv("LANERUSH_MSAA");
+        {
+            ScopedEnv msaa("LANERUSH_MSAA", std::to_string(samples).c_str());
+            OpenContext(kWidth, kHeight);
+        }
         ASSERT_EQ(m_renderer->samples(), samples);
         auto rt = std::make_shared<RenderTexture>(kWidth, kHeight);
         Render([&](Scene& scene) { TurnedBox(scene, rt); });

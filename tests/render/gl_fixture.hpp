@@ -13,6 +13,7 @@
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
+#include "support/scoped_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,8 @@ struct Rgb {
 // An offscreen window with the GL renderer and an engine stepping a scene.
 class GlFixture : public ::testing::Test {
 protected:
+    ScopedEnv m_offscreen{"SDL_VIDEODRIVER", "offscreen"};
     void OpenContext(int width, int height) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
         WindowOptions o;
         o.width = width;

@@ -4,6 +4,7 @@
 #include "platform/backends/sdl/sdl_input.hpp"
 #include "platform/backends/sdl/sdl_window.hpp"
 #include "platform/input.hpp"
+#include "support/scoped_env.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@
 namespace {
 class SdlInputTest : public ::testing::Test {
 protected:
+    ScopedEnv m_offscreen{"SDL_VIDEODRIVER", "offscreen"};
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         InputFeed::Reset();
         Application::Reset();
         std::string error;
@@ -254,16 +255,11 @@ TEST(SdlKeysTest, ScancodesMapToTheEnginesKeys) {
 }
 
 TEST(SdlWindowTest, NoDisplaySaysHowToRunWithoutOne) {
-    // Remember and clear whatever points at a display.
-    std::vector<std::pair<std::string, std::string>> saved;
-    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
-        unsetenv(name);
-    }
+    // Clear whatever points at a display.
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr), x11("DISPLAY", nullptr),
+        wayland("WAYLAND_DISPLAY", nullptr);
     std::string error;
     auto window = SdlWindow::Open(WindowOptions{}, error);
-    for (const auto& [name, value] : saved)
-        setenv(name.c_str(), value.c_str(), 1);
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(error, kNoDisplayMessage);
 }

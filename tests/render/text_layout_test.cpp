@@ -1,6 +1,7 @@
 // Text without a GPU: UTF-8 decoding, line breaking and alignment, the glyph atlas, PNG files.
 #include "platform/backends/gl/font_atlas.hpp"
 #include "platform/backends/gl/png_writer.hpp"
+#include "support/scoped_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -107,10 +108,11 @@ TEST_F(TextLayoutTest, AFullAtlasFailsForTheFrameAndStartsAgain) {
 }
 
 TEST(FontSetTest, AMissingFolderFallsBackAndAMissingFontSaysWhy) {
-    setenv("LANERUSH_FONT_DIR", "/nonexistent", 1);
-    EXPECT_NE(FontSet::Find("DejaVuSans.ttf"), ""); // the system folders still have it
-    EXPECT_EQ(FontSet::Find("NoSuchFont.ttf"), "");
-    unsetenv("LANERUSH_FONT_DIR");
+    {
+        ScopedEnv fontDir("LANERUSH_FONT_DIR", "/nonexistent");
+        EXPECT_NE(FontSet::Find("DejaVuSans.ttf"), ""); // the system folders still have it
+        EXPECT_EQ(FontSet::Find("NoSuchFont.ttf"), "");
+    }
     std::string error;
     EXPECT_EQ(FontFace::Load("/nonexistent/font.ttf", &error), nullptr);
     EXPECT_NE(error.find("cannot open"), std::string::npos);

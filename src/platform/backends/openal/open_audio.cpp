@@ -9,8 +9,19 @@ std::unique_ptr<AudioDevice> OpenAudioOrSilence() {
     return OpenAudioOrSilence(&OpenALAudioDevice::Open);
 }
 
+namespace {
+bool s_warned = false;
+} // namespace
+
+bool NoAudioNoticeGiven() {
+    return s_warned;
+}
+
+void SetNoAudioNoticeGiven(bool given) {
+    s_warned = given;
+}
+
 std::unique_ptr<AudioDevice> OpenAudioOrSilence(const AudioOpener& open) {
-    static bool s_warned = false;
     std::string error;
     std::unique_ptr<AudioDevice> device = open ? open(error) : nullptr;
     if (device) return device;

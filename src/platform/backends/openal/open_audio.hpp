@@ -14,3 +14,8 @@ using AudioOpener = std::function<std::unique_ptr<AudioDevice>(std::string& erro
 std::unique_ptr<AudioDevice> OpenAudioOrSilence();
 // Same, with another way of opening the device (tests).
 std::unique_ptr<AudioDevice> OpenAudioOrSilence(const AudioOpener& open);
+
+// Whether this process has already said it plays without sound. Tests that open the device
+// put it back as they found it.
+bool NoAudioNoticeGiven();
+void SetNoAudioNoticeGiven(bool given);
