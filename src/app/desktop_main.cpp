@@ -51,7 +51,14 @@ int RunDesktop(const Options& opts) {
     Random::InitState(opts.seed.value_or(picture ? 1u : clockSeed));
 
     PlayerPrefs::Open();
-    const int code = RunDesktopLoop(loop, DriveSceneBuilder(content, opts.steering));
+    int code = 0;
+    try {
+        code = RunDesktopLoop(loop, DriveSceneBuilder(content, opts.steering));
+    } catch (const ContentError& e) {
+        // Content that names objects the scene lacks is found only while the scene is built.
+        std::fprintf(stderr, "lanerush: %s\n", e.what());
+        code = 2;
+    }
     PlayerPrefs::Save();
     PlayerPrefs::Close();
     SdlWindow::Shutdown();

@@ -153,7 +153,14 @@ int RunHeadless(const Options& opts) {
 
     ScopedDataDir dataDir(opts.dataDir);
     PlayerPrefs::Open();
-    QuickRunSummary summary = RunQuickRun(content, run);
+    QuickRunSummary summary;
+    try {
+        summary = RunQuickRun(content, run);
+    } catch (const ContentError& e) {
+        // Content that names objects the scene lacks is found only while the scene is built.
+        PlayerPrefs::Close();
+        return Fail(e.what());
+    }
     PlayerPrefs::Close();
 
     if (opts.summary == "json") std::printf("%s\n", summary.ToJson().c_str());

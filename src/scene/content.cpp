@@ -110,5 +110,6 @@ GameContent LoadGameContent(const std::filesystem::path& dir) {
     GameContent content;
     content.cars = LoadCarsContent(dir / "cars.toml");
     content.sounds = LoadSoundsContent(dir / "sounds.toml");
+    content.animations = LoadAnimationsContent(dir / "animations.toml");
     return content;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "presentation/sounds_manager.hpp"
+#include "scene/animation_content.hpp"
 #include "scene/car_builder.hpp"
 
 #include <filesystem>
@@ -24,12 +25,13 @@ struct SoundContent {
 struct GameContent {
     std::vector<CarContent> cars;
     SoundContent sounds;
+    AnimationsContent animations;
 };
 
 // $LANERUSH_CONTENT_DIR when set, else the content folder of the source tree.
 std::filesystem::path DefaultContentDir();
 
-// cars.toml and sounds.toml of `dir`.
+// cars.toml, sounds.toml and animations.toml of `dir`.
 GameContent LoadGameContent(const std::filesystem::path& dir);
 
 SoundContent ParseSoundsContent(std::string_view text, const std::string& sourceName);

@@ -7,8 +7,10 @@
 #include "platform/audio.hpp"
 #include "platform/scene.hpp"
 #include "player_car/car_manager.hpp"
+#include "presentation/animation_manager.hpp"
 #include "presentation/cameras_manager.hpp"
 #include "presentation/sounds_manager.hpp"
+#include "presentation/ui_animation_manager.hpp"
 #include "scene/assets/game_sounds.hpp"
 #include "scene/car_builder.hpp"
 #include "scene/driving_screen.hpp"
@@ -72,4 +74,9 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
 
     Transform* carsParent = scene.CreateGameObject("PlayerCars")->transform();
     cars->m_CarsList = BuildPlayerCars(scene, content.cars, carsParent);
+
+    // Last: the animations move objects every builder above has made.
+    AttachAnimations(scene, content.animations,
+                     *Controller<UIAnimationManager>(scene, "UIAnimationManager"),
+                     *Controller<AnimationManager>(scene, "AnimationManager"));
 }

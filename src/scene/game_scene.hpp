@@ -1,5 +1,6 @@
 // Builds the game scene from the content: the controllers, the camera and light, the three
-// audio sources with the sound tables, the driving screen and the player's cars.
+// audio sources with the sound tables, the driving screen, the player's cars and the keyframe
+// animations. An animation whose object the scene lacks throws ContentError.
 #pragma once
 
 #include "scene/content.hpp"

@@ -140,6 +140,12 @@ TEST_F(QuickRunTest, BadContentExitsWithTwoNamingTheFileLineAndKey) {
         {"sounds.toml", "CAR_SKIT = \"skid\"", "CAR_SKIT = \"screech\"",
          "sounds.CAR_SKIT: unknown clip \"screech\""},
         {"sounds.toml", "[music]", "[musik]", "musik: unknown key"},
+        {"animations.toml", "speed = 1.2", "speed = -1.2",
+         "speed: must be greater than 0 and at most 100"},
+        // Found only once the scene is built, and still one message.
+        {"animations.toml", "object = \"Canvas/Pause/TxtTitle\"",
+         "object = \"Canvas/Pause/TxtTitel\"",
+         "object: the scene has no object \"Canvas/Pause/TxtTitel\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

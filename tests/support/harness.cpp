@@ -62,14 +62,7 @@ void Harness::Key(KeyCode key, bool down) {
 }
 
 GameObject* Harness::FindPath(const std::string& path) const {
-    size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (auto& o : m_engine.scene().objects()) {
-        if (o->isDestroyed() || o->transform()->parent() || o->name() != head) continue;
-        if (slash == std::string::npos) return o.get();
-        if (Transform* t = o->transform()->Find(path.substr(slash + 1))) return t->gameObject();
-    }
-    return nullptr;
+    return m_engine.scene().FindPath(path);
 }
 
 Button* Harness::FindButton(const std::string& path) const {

@@ -11,7 +11,8 @@ Scene* g_active = nullptr;
 // Every object of a subtree, the root first.
 void Collect(GameObject* obj, std::vector<GameObject*>& out) {
     out.push_back(obj);
-    for (Transform* c : obj->transform()->children()) Collect(c->gameObject(), out);
+    for (Transform* c : obj->transform()->children())
+        Collect(c->gameObject(), out);
 }
 } // namespace
 
@@ -25,8 +26,12 @@ Scene::~Scene() {
     if (g_active == this) g_active = nullptr;
 }
 
-Scene* Scene::Active() { return g_active; }
-void Scene::SetActive(Scene* scene) { g_active = scene; }
+Scene* Scene::Active() {
+    return g_active;
+}
+void Scene::SetActive(Scene* scene) {
+    g_active = scene;
+}
 
 void Scene::Load(SceneBuilder builder) {
     m_builder = std::move(builder);
@@ -38,7 +43,8 @@ void Scene::Load(SceneBuilder builder) {
     for (size_t i = 0; i < m_objects.size(); ++i) {
         GameObject* obj = m_objects[i].get();
         if (obj->m_destroyed || !obj->activeInHierarchy()) continue;
-        for (size_t j = 0; j < obj->m_components.size(); ++j) WakeComponent(obj->m_components[j].get());
+        for (size_t j = 0; j < obj->m_components.size(); ++j)
+            WakeComponent(obj->m_components[j].get());
     }
     ++m_loadCount;
 }
@@ -63,7 +69,9 @@ void Scene::Clear(bool keepSurvivors) {
     m_delayedDestroys.clear();
 }
 
-void Scene::Adopt(std::unique_ptr<GameObject> obj) { m_objects.push_back(std::move(obj)); }
+void Scene::Adopt(std::unique_ptr<GameObject> obj) {
+    m_objects.push_back(std::move(obj));
+}
 
 GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(this, name);
@@ -98,7 +106,8 @@ GameObject* Scene::CopyTree(const GameObject* src, Transform* parent, CloneMap& 
         copy->m_components.push_back(std::move(clone));
     }
     for (Transform* child : src->transform()->children())
-        if (!child->gameObject()->m_destroyed) CopyTree(child->gameObject(), copy->transform(), map, created);
+        if (!child->gameObject()->m_destroyed)
+            CopyTree(child->gameObject(), copy->transform(), map, created);
     return copy;
 }
 
@@ -116,12 +125,15 @@ GameObject* Scene::Instantiate(const GameObject* original, Transform* parent) {
         root->transform()->setLocalScale(original->transform()->lossyScale());
     }
     for (GameObject* g : created)
-        for (auto& c : g->m_components) c->OnCloned(map);
-    for (GameObject* g : created) g->transform()->OnCloned(map);
+        for (auto& c : g->m_components)
+            c->OnCloned(map);
+    for (GameObject* g : created)
+        g->transform()->OnCloned(map);
     if (!m_loading)
         for (GameObject* g : created)
             if (g->activeInHierarchy())
-                for (size_t j = 0; j < g->m_components.size(); ++j) WakeComponent(g->m_components[j].get());
+                for (size_t j = 0; j < g->m_components.size(); ++j)
+                    WakeComponent(g->m_components[j].get());
     return root;
 }
 
@@ -162,6 +174,17 @@ void Scene::DontDestroyOnLoad(GameObject* obj) {
     if (obj) obj->transform()->root()->gameObject()->m_dontDestroyOnLoad = true;
 }
 
+GameObject* Scene::FindPath(const std::string& path) const {
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (auto& o : m_objects) {
+        if (o->m_destroyed || o->transform()->parent() || o->name() != head) continue;
+        if (slash == std::string::npos) return o.get();
+        if (Transform* t = o->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
 GameObject* Scene::Find(const std::string& name) const {
     size_t slash = name.find('/');
     std::string head = name.substr(0, slash);
@@ -190,7 +213,8 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
 void Scene::WakeComponent(Component* c) {
     if (c->m_awoken || c->m_destroyed) return;
     c->m_awoken = true;
-    for (auto& hook : m_componentHooks) hook(c, true);
+    for (auto& hook : m_componentHooks)
+        hook(c, true);
     c->Awake();
     if (c->enabled() && !c->m_destroyed && c->gameObject()->activeInHierarchy()) c->OnEnable();
 }
@@ -288,7 +312,8 @@ void Scene::EndOfFrame() {
             std::remove_if(m_delayedDestroys.begin(), m_delayedDestroys.end(),
                            [now](auto& e) { return !e.first || e.second <= now; }),
             m_delayedDestroys.end());
-        for (GameObject* g : due) Destroy(g);
+        for (GameObject* g : due)
+            Destroy(g);
     }
     if (m_hasPendingDestroys) FreeDestroyed();
 }
@@ -305,24 +330,32 @@ void Scene::FreeDestroyed() {
             if (c->m_awoken) {
                 c->m_awoken = false; // OnDestroy once
                 c->OnDestroy();
-                for (auto& hook : m_componentHooks) hook(c, false);
+                for (auto& hook : m_componentHooks)
+                    hook(c, false);
             }
         }
     }
     for (auto& o : m_objects)
         if (!o->m_destroyed) o->RemoveDestroyedComponents();
-    m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
-                                   [](const std::unique_ptr<GameObject>& o) { return o->m_destroyed; }),
-                    m_objects.end());
+    m_objects.erase(
+        std::remove_if(m_objects.begin(), m_objects.end(),
+                       [](const std::unique_ptr<GameObject>& o) { return o->m_destroyed; }),
+        m_objects.end());
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
     return Scene::Active()->Instantiate(original, parent);
 }
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
     return Scene::Active()->Instantiate(original, position, rotation, parent);
 }
-void Destroy(GameObject* obj, float delaySeconds) { Scene::Active()->Destroy(obj, delaySeconds); }
-void Destroy(Component* component) { Scene::Active()->Destroy(component); }
-void DontDestroyOnLoad(GameObject* obj) { Scene::Active()->DontDestroyOnLoad(obj); }
+void Destroy(GameObject* obj, float delaySeconds) {
+    Scene::Active()->Destroy(obj, delaySeconds);
+}
+void Destroy(Component* component) {
+    Scene::Active()->Destroy(component);
+}
+void DontDestroyOnLoad(GameObject* obj) {
+    Scene::Active()->DontDestroyOnLoad(obj);
+}

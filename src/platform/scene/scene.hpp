@@ -47,8 +47,10 @@ public:
     void Destroy(Component* component);
     void DontDestroyOnLoad(GameObject* obj);
 
-    GameObject* Find(const std::string& name) const;             // active objects only
-    GameObject* FindWithTag(const std::string& tag) const;       // active objects only
+    GameObject* Find(const std::string& name) const; // active objects only
+    // A path of names from a root object ("Canvas/Gameplay/BtnPause"), active or not.
+    GameObject* FindPath(const std::string& path) const;
+    GameObject* FindWithTag(const std::string& tag) const; // active objects only
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : m_objects) {
@@ -61,7 +63,8 @@ public:
         std::vector<T*> out;
         for (auto& o : m_objects) {
             if (o->m_destroyed || (!includeInactive && !o->activeInHierarchy())) continue;
-            for (auto* c : o->GetComponents<T>()) out.push_back(c);
+            for (auto* c : o->GetComponents<T>())
+                out.push_back(c);
         }
         return out;
     }
@@ -80,11 +83,11 @@ public:
     }
 
     // Frame phases, called by the engine loop in this order.
-    void RunUpdate();     // Start for components not yet started, then Update
+    void RunUpdate(); // Start for components not yet started, then Update
     void RunLateUpdate();
-    void RunGUI();        // OnGUI of every active, enabled component
+    void RunGUI(); // OnGUI of every active, enabled component
     void BroadcastFocus(bool hasFocus);
-    void EndOfFrame();    // frees what was destroyed this frame
+    void EndOfFrame(); // frees what was destroyed this frame
 
     // Engine side: lifecycle hooks used by GameObject.
     void WakeComponent(Component* c);
