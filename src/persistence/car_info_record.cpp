@@ -90,6 +90,13 @@ void Apply(const std::string& record, const std::vector<std::shared_ptr<Car>>& c
         switch (i) {
         case 1:
             car.m_CarLocked = LenientInt(piece) == 0;
+            if (car.m_CarLocked && index == 0) {
+                // The first car is the one a new player owns: a damaged record must not leave
+                // the player with no car to drive.
+                car.m_CarLocked = false;
+                std::fprintf(stderr, "lanerush: the saved record of the first car reads as not "
+                                     "bought; the first car stays owned\n");
+            }
             break;
         case 2:
             keepUnlessZero(c.m_CarMaxSpeed, piece);

@@ -22,6 +22,7 @@ std::string Default(const Car& car, int index);
 
 // Reads a record leniently (unreadable numbers are 0) and applies it to the car its first
 // field names. A record naming no car changes nothing; tyre flags past the car's tyres are
-// dropped. Either says so in one line on stderr.
+// dropped. The first car (index 0) is never locked by a record. Each says so in one line on
+// stderr.
 void Apply(const std::string& record, const std::vector<std::shared_ptr<Car>>& cars);
 } // namespace CarInfoRecord

@@ -35,9 +35,14 @@ float LenientFloat(std::string_view piece) {
     return ec == std::errc() && ptr == end && std::isfinite(value) ? value : 0.0f;
 }
 
+// Fixed notation, never "1e+05": the other saved numbers are plain decimals, and so is what a
+// player or a tool editing the store expects. The longest float written this way (the smallest
+// subnormal) takes 48 characters.
 std::string FloatText(float value) {
-    std::array<char, 32> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    if (!std::isfinite(value)) return "0";
+    std::array<char, 64> buf{};
+    auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
 }
 

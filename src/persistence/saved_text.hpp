@@ -16,6 +16,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator);
 int LenientInt(std::string_view piece);
 float LenientFloat(std::string_view piece);
 
-// The shortest text that reads back to the same float, with "." whatever the locale.
+// The shortest plain decimal text (no exponent) that reads back to the same float, with "."
+// whatever the locale; LenientFloat also reads the exponent form older saves hold. A value
+// that is not finite is written as 0, as it would read back.
 std::string FloatText(float value);
 } // namespace SavedText

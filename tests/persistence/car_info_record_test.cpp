@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -175,6 +177,31 @@ TEST(CarInfoRecordTest, ReadsLenientlyAndOnlyAsFarAsTheRecordReaches) {
     }
 }
 
+TEST(CarInfoRecordTest, NoRecordLocksTheFirstCar) {
+    // Damaged or edited records of the first car; a later car may be locked by its record.
+    struct Case {
+        const char* record;
+        bool firstWarned;
+    } cases[] = {
+        {"0:0:70", true},  {"0:x:70", true},
+        {"0::", true},     {"0", false}, // too short to say anything about the car
+        {"0:1:70", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::vector<std::shared_ptr<Car>> garage = Garage(2);
+        garage[0]->m_CarLocked = false; // as the content has it
+        testing::internal::CaptureStderr();
+        CarInfoRecord::Apply(c.record, garage);
+        CarInfoRecord::Apply("1:0:70", garage);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(garage[0]->m_CarLocked);
+        EXPECT_TRUE(garage[1]->m_CarLocked);
+        EXPECT_EQ(err.empty(), !c.firstWarned) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.firstWarned ? 1 : 0) << err;
+    }
+}
+
 TEST(CarInfoRecordTest, WhatDoesNotFitACarIsDroppedWithOneLine) {
     struct Case {
         const char* record;
@@ -261,12 +288,37 @@ TEST(SavedTextTest, SplitKeepsEmptyPiecesAndNumbersAreWholeOrZero) {
         {"inf", 0, 0},
         {"0x10", 0, 0},
         {"+3", 0, 0},
+        {"1e+05", 0, 100000}, // how older saves wrote large floats
+        {"2.5e-07", 0, 2.5e-7f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SavedText::LenientInt(c.text), c.asInt);
         EXPECT_EQ(SavedText::LenientFloat(c.text), c.asFloat);
     }
+}
+
+TEST(SavedTextTest, FloatsAreWrittenAsPlainDecimalsThatReadBackExactly) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {
+        {100000.0f, "100000"},       {2.5f, "2.5"}, {-0.125f, "-0.125"}, {1e-7f, "0.0000001"},
+        {123456792.0f, "123456792"}, {0.0f, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SavedText::FloatText(c.value), c.text);
+        EXPECT_EQ(SavedText::LenientFloat(c.text), c.value);
+    }
+    // The extremes still read back exactly and never use an exponent.
+    for (float v : {std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
+                    -std::numeric_limits<float>::min()}) {
+        const std::string text = SavedText::FloatText(v);
+        EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+        EXPECT_EQ(SavedText::LenientFloat(text), v) << text;
+    }
+    EXPECT_EQ(SavedText::FloatText(std::numeric_limits<float>::quiet_NaN()), "0");
 }
 
 } // namespace

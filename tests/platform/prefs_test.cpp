@@ -1,6 +1,7 @@
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
 #include "support/scoped_env.hpp"
+#include "support/unprivileged.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -260,6 +261,22 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndStartedAfresh) {
          [](const fs::path& p) { RawDb(p).Exec("CREATE VIEW prefs AS SELECT 1 AS key"); }},
         {"key is not the primary key",
          [](const fs::path& p) { RawDb(p).Exec("CREATE TABLE prefs(key, type, value)"); }},
+        // One broken page in an otherwise sound file: SQLite's verdict spans several lines.
+        {"damaged page",
+         [](const fs::path& p) {
+             {
+                 RawDb db(p);
+                 db.Exec("PRAGMA page_size=4096; CREATE TABLE prefs(key TEXT PRIMARY KEY, type "
+                         "TEXT NOT NULL, value); BEGIN");
+                 for (int i = 0; i < 500; ++i)
+                     db.Exec("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', 'string', '" +
+                             std::string(50, 'x') + "')");
+                 db.Exec("COMMIT");
+             }
+             std::string bytes = ReadFile(p);
+             bytes[2 * 4096] = '\0'; // the type byte of page 3
+             WriteFile(p, bytes);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +292,7 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndStartedAfresh) {
         EXPECT_EQ(PlayerPrefs::GetInt("Money", 250), 250);
         ASSERT_EQ(CountMessages("damaged"), 1u);
         EXPECT_NE(messages[0].find(file.string()), std::string::npos) << messages[0];
+        EXPECT_EQ(messages[0].find('\n'), std::string::npos) << messages[0];
         EXPECT_EQ(ReadFile(dir / "prefs.sqlite3.damaged"), original);
 
         PlayerPrefs::SetInt("Money", 300);
@@ -370,14 +388,14 @@ TEST_F(PrefsTest, UnwritableFolderPlaysOnMemory) {
 }
 
 TEST_F(PrefsTest, ReadOnlyFileIsReadAndPlaysOnMemory) {
+    if (RerunUnprivileged()) return; // root writes through any file permission
     PlayerPrefs::Open(file.string());
     PlayerPrefs::SetInt("Coins", 10);
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Close();
     chmod(file.c_str(), 0444);
     chmod(dir.c_str(), 0555);
-    if (access(file.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: file permissions do not stop writes";
+    ASSERT_NE(access(file.c_str(), W_OK), 0) << "the file is still writable";
 
     PlayerPrefs::Open(file.string());
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 10);
@@ -390,11 +408,11 @@ TEST_F(PrefsTest, ReadOnlyFileIsReadAndPlaysOnMemory) {
 
 // Damaged and nowhere to move it: the file is left exactly as it was.
 TEST_F(PrefsTest, DamagedFileThatCannotBeMovedIsNotSavedOver) {
+    if (RerunUnprivileged()) return; // root renames through any folder permission
     const std::string garbage(4096, '\x33');
     WriteFile(file, garbage);
     chmod(dir.c_str(), 0555);
-    if (access(dir.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: folder permissions do not stop renames";
+    ASSERT_NE(access(dir.c_str(), W_OK), 0) << "the folder is still writable";
 
     PlayerPrefs::Open(file.string());
     PlayerPrefs::SetInt("Money", 300);

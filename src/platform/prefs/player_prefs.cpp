@@ -35,6 +35,9 @@ void Say(Notice kind, const std::string& text) {
     State& s = S();
     if (!s.said.insert(kind).second) return;
     std::string line = "lanerush: " + text;
+    // One notice, one line, whatever a reason or a path holds.
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
     if (s.sink)
         s.sink(line);
     else

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Status = SqlitePrefsStore::Status;
@@ -19,6 +20,25 @@ constexpr const char* kCreateTable =
 
 Result Fail(Status s, std::string reason) {
     return {s, std::move(reason)};
+}
+
+// SQLite's check verdict spans lines ("*** in database main ***", then one line per problem,
+// sometimes dozens): the first problem and how many more, on one line.
+std::string OneLineVerdict(const std::string& verdict) {
+    std::vector<std::string> problems;
+    size_t start = 0;
+    while (start <= verdict.size()) {
+        size_t end = verdict.find('\n', start);
+        if (end == std::string::npos) end = verdict.size();
+        std::string line = verdict.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.rfind("***", 0) != 0) problems.push_back(line);
+        start = end + 1;
+    }
+    if (problems.empty()) return "integrity check failed";
+    if (problems.size() == 1) return problems.front();
+    return problems.front() + " and " + std::to_string(problems.size() - 1) + " more problem" +
+           (problems.size() == 2 ? "" : "s");
 }
 
 // What a failed call means for the game.
@@ -145,7 +165,7 @@ SqlitePrefsStore::LoadResult SqlitePrefsStore::Load() const {
         return out;
     }
     if (std::string verdict = check.ColumnText(0); verdict != "ok") {
-        out.result = Fail(Status::Damaged, verdict);
+        out.result = Fail(Status::Damaged, OneLineVerdict(verdict));
         return out;
     }
 
