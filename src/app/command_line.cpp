@@ -42,6 +42,7 @@ std::string UsageText() {
            "  --frames N           frames to run before exiting\n"
            "  --screenshot FILE    save the last frame as PNG and exit\n"
            "  --summary json       headless: print a JSON summary of the run\n"
+           "  --report FILE.csv    autopilot session: write one CSV row per run\n"
            "  --verbose            echo the debug log to stderr\n";
 }
 
@@ -128,6 +129,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.summary = v;
+        } else if (a == "--report") {
+            if (!value(v)) return std::nullopt;
+            if (!*v) {
+                error = "--report needs a file name, not an empty one";
+                return std::nullopt;
+            }
+            o.report = v;
         } else if (a == "--steering") {
             if (!value(v)) return std::nullopt;
             std::string s = v;
@@ -158,6 +166,11 @@ int RunLaneRush(int argc, char** argv) {
     if (opts->version) {
         std::printf("lanerush %s\n", LaneRushVersion());
         return 0;
+    }
+    if (!opts->report.empty() && !(opts->headless && opts->autopilot && !opts->quickRun)) {
+        std::fprintf(stderr, "lanerush: --report needs an autopilot session: --headless "
+                             "--autopilot without --quick-run\n");
+        return 2;
     }
     if (opts->headless) return RunHeadless(*opts);
     return RunDesktop(*opts);

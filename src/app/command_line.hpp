@@ -20,6 +20,7 @@ struct Options {
     std::string screenshot;
     std::string summary;
     std::string steering;
+    std::string report; // CSV, one row per run of an autopilot session
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error` to one clear line.

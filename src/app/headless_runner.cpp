@@ -3,6 +3,7 @@
 #include "app/autopilot.hpp"
 #include "app/command_line.hpp"
 #include "app/quick_run_starter.hpp"
+#include "app/session_runner.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
@@ -128,11 +129,12 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
 }
 
 int RunHeadless(const Options& opts) {
-    if (!opts.quickRun) return Fail("--headless needs --quick-run (the menus are not built yet)");
     if (!opts.screenshot.empty())
         return Fail(
             "--screenshot draws with the renderer, which --headless leaves out: run without "
             "--headless (SDL_VIDEODRIVER=offscreen renders without a screen)");
+    if (opts.autopilot && !opts.quickRun) return RunSessionCommand(opts);
+    if (!opts.quickRun) return Fail("--headless needs --quick-run (the menus are not built yet)");
     if (!opts.simSeconds && !opts.frames)
         return Fail("--quick-run needs --sim-seconds S or --frames N");
 

@@ -1,0 +1,159 @@
+#include "app/session_runner.hpp"
+
+#include "app/autopilot.hpp"
+#include "app/command_line.hpp"
+#include "game_flow/global_info.hpp"
+#include "platform/application.hpp"
+#include "platform/audio.hpp"
+#include "platform/engine.hpp"
+#include "platform/paths.hpp"
+#include "platform/prefs.hpp"
+#include "platform/random.hpp"
+#include "player_car/car_manager.hpp"
+#include "scene/game_scene.hpp"
+#include "world/environment_manager.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+template <class T> std::string Number(T v) {
+    std::array<char, 48> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
+}
+
+const char* MenuName(EnumMenus m) {
+    static const char* const kNames[] = {"Start",
+                                         "Playing",
+                                         "Paused",
+                                         "Gameover",
+                                         "TrafficSelection",
+                                         "EnvironmentSelection",
+                                         "CarSelection",
+                                         "NONE",
+                                         "CUSTOMIZE",
+                                         "EXIT",
+                                         "Settings",
+                                         "DailyReward",
+                                         "Loading",
+                                         "Accident"};
+    const int i = static_cast<int>(m);
+    return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : "?";
+}
+
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+std::string Field(const std::string& s) {
+    if (s.find_first_of(",\"\n\r") == std::string::npos) return s;
+    std::string out = "\"";
+    for (char c : s)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+} // namespace
+
+std::string SessionSummary::ToJson() const {
+    return "{\"seed\": " + Number(seed) + ", \"sim_seconds\": " + Number(sim_seconds) +
+           ", \"frames\": " + Number(frames) + ", \"menu\": \"" + menu +
+           "\", \"runs\": " + Number(tally.runs) + ", \"crashes\": " + Number(tally.crashes) +
+           ", \"continues\": " + Number(tally.continues) +
+           ", \"total_distance_km\": " + Number(total_distance_km) +
+           ", \"high_score\": " + Number(high_score) + ", \"cars_owned\": " + Number(cars_owned) +
+           ", \"environments_unlocked\": " + Number(environments_unlocked) +
+           ", \"money\": " + Number(money) + ", \"screens\": " + Number(tally.screens) + "}";
+}
+
+std::string SessionSummary::ReportCsv() const {
+    std::string out = "run,environment,car,distance_km,close_calls,cash_earned,money_after\n";
+    int run = 0;
+    for (const SessionRun& r : tally.rows)
+        out += Number(++run) + "," + Field(r.environment) + "," + Field(r.car) + "," +
+               Number(r.distance_km) + "," + Number(r.close_calls) + "," + Number(r.cash_earned) +
+               "," + Number(r.money_after) + "\n";
+    return out;
+}
+
+SessionSummary RunSession(const GameContent& content, const SessionOptions& options) {
+    Engine::ResetRunState();
+    Application::SetHeadless(true);
+    AudioSystem::Get().SetDevice(nullptr);
+    Random::InitState(options.seed);
+
+    SessionSummary summary;
+    summary.seed = options.seed;
+    summary.frames = options.frames;
+    summary.sim_seconds = options.frames / 60.0;
+    {
+        Engine engine;
+        SessionPlayer* player = nullptr;
+        engine.Load([&](Scene& scene) {
+            BuildGameScene(scene, content);
+            GameObject* session = scene.CreateGameObject("Session");
+            // Seeds of their own, apart from each other and from the game's sequence.
+            player = session->AddComponent<SessionPlayer>(options.seed * 2654435761u + 1);
+            session->AddComponent<Autopilot>(options.seed);
+        });
+        for (int i = 0; i < options.frames; ++i)
+            engine.Frame(kFrameTime);
+
+        MenuManager* menu = MenuManager::Instance();
+        summary.menu = menu ? MenuName(menu->m_SelectedMenu) : "Start";
+        summary.tally = player->tally();
+        if (CarManager* cars = CarManager::Instance())
+            for (const auto& car : cars->m_CarsList)
+                summary.cars_owned += car && !car->m_CarLocked ? 1 : 0;
+        if (EnvironmentManager* env = EnvironmentManager::Instance())
+            for (const environment& e : env->m_Environments)
+                summary.environments_unlocked += e.m_Locked == 1 ? 1 : 0;
+    }
+    summary.total_distance_km = GlobalInfo::g_TotalDistanceCovered;
+    summary.high_score = GlobalInfo::g_HighScore;
+    summary.money = GlobalInfo::g_Money;
+    Engine::ResetRunState();
+    return summary;
+}
+
+int RunSessionCommand(const Options& opts) {
+    auto fail = [](const std::string& message, int code) {
+        std::fprintf(stderr, "lanerush: %s\n", message.c_str());
+        return code;
+    };
+    if (!opts.simSeconds && !opts.frames)
+        return fail("--autopilot needs --sim-seconds S or --frames N", 2);
+
+    SessionOptions session;
+    session.seed = opts.seed.value_or(1);
+    session.frames =
+        opts.frames ? *opts.frames : static_cast<int>(std::llround(*opts.simSeconds * 60.0));
+
+    GameContent content;
+    try {
+        content = LoadGameContent(DefaultContentDir());
+    } catch (const ContentError& e) {
+        return fail(e.what(), 2);
+    }
+    if (!opts.dataDir.empty()) Paths::SetDataDir(opts.dataDir);
+    PlayerPrefs::Open();
+    SessionSummary summary;
+    try {
+        summary = RunSession(content, session);
+    } catch (const ContentError& e) {
+        PlayerPrefs::Close();
+        return fail(e.what(), 2);
+    }
+    PlayerPrefs::Close();
+
+    if (opts.summary == "json") std::printf("%s\n", summary.ToJson().c_str());
+    if (!opts.report.empty()) {
+        std::ofstream out(opts.report, std::ios::binary | std::ios::trunc);
+        out << summary.ReportCsv();
+        out.close();
+        if (!out) return fail("cannot write the report " + opts.report + ": check the folder", 1);
+    }
+    return 0;
+}

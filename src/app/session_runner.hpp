@@ -1,0 +1,42 @@
+// Whole-game autopilot sessions: the game scene from its start, played through its screens by
+// the session player with the autopilot at the wheel, for a number of game seconds; a summary
+// of the session and, when asked, one CSV row per run.
+#pragma once
+
+#include "app/session_player.hpp"
+#include "scene/content.hpp"
+
+#include <cstdint>
+#include <string>
+
+struct SessionOptions {
+    uint32_t seed = 1;
+    int frames = 60;
+};
+
+struct SessionSummary {
+    uint32_t seed = 0;
+    double sim_seconds = 0;
+    int frames = 0;
+    std::string menu; // the screen shown at the end
+    SessionTally tally;
+    float total_distance_km = 0;
+    int high_score = 0;
+    int cars_owned = 0;
+    int environments_unlocked = 0;
+    int money = 0;
+
+    // One line: {"seed": ..., "runs": ..., ..., "screens": ...}
+    std::string ToJson() const;
+    // A header line, then one line per run.
+    std::string ReportCsv() const;
+};
+
+struct Options;
+
+// Runs on the current preferences store (open it first to keep what the session saves).
+SessionSummary RunSession(const GameContent& content, const SessionOptions& options);
+
+// `lanerush --headless --autopilot ...` without --quick-run: returns the exit code (2 for bad
+// options or content, 1 when the report cannot be written).
+int RunSessionCommand(const Options& options);
