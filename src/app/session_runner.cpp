@@ -13,6 +13,7 @@
 #include "scene/game_scene.hpp"
 #include "world/environment_manager.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -128,8 +129,9 @@ int RunSessionCommand(const Options& opts) {
 
     SessionOptions session;
     session.seed = opts.seed.value_or(1);
-    session.frames =
-        opts.frames ? *opts.frames : static_cast<int>(std::llround(*opts.simSeconds * 60.0));
+    session.frames = opts.frames
+                         ? *opts.frames
+                         : static_cast<int>(std::max(1ll, std::llround(*opts.simSeconds * 60.0)));
 
     GameContent content;
     try {
@@ -137,7 +139,7 @@ int RunSessionCommand(const Options& opts) {
     } catch (const ContentError& e) {
         return fail(e.what(), 2);
     }
-    if (!opts.dataDir.empty()) Paths::SetDataDir(opts.dataDir);
+    ScopedDataDir dataDir(opts.dataDir);
     PlayerPrefs::Open();
     SessionSummary summary;
     try {

@@ -1,5 +1,7 @@
-// The command line of the headless quick run: the summary, bad options and bad content.
+// The headless command line: the quick run's and the autopilot session's summaries and report,
+// bad options and bad content.
 #include "app/command_line.hpp"
+#include "app/session_runner.hpp"
 #include "game_flow/global_info.hpp"
 #include "scene/content.hpp"
 #include "support/scoped_env.hpp"
@@ -105,6 +107,11 @@ TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
         {{"--headless", "--quick-run", "--sim-seconds", "5", "--summary", "xml"}, "json"},
         {{"--headless", "--sim-seconds", "5"}, "--quick-run"},
         {{"--headless", "--quick-run"}, "--sim-seconds"},
+        {{"--headless", "--autopilot"}, "--sim-seconds"},
+        {{"--headless", "--quick-run", "--autopilot", "--sim-seconds", "5", "--report", "r.csv"},
+         "--report needs an autopilot session"},
+        {{"--headless", "--autopilot", "--sim-seconds", "5", "--report", ""},
+         "--report needs a file"},
         // Numbers that parse loosely would run zero frames or another count than asked.
         {{"--headless", "--quick-run", "--sim-seconds", "nan"}, "--sim-seconds"},
         {{"--headless", "--quick-run", "--sim-seconds", "inf"}, "--sim-seconds"},
@@ -158,6 +165,25 @@ TEST_F(QuickRunTest, BadContentExitsWithTwoNamingTheFileLineAndKey) {
         EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+TEST_F(QuickRunTest, AReportThatCannotBeWrittenSaysSoAfterTheSummary) {
+    const std::string report = (m_dir / "no" / "such" / "folder" / "runs.csv").string();
+    Result r = Run({"--headless", "--autopilot", "--sim-seconds", "1", "--summary", "json",
+                    "--report", report});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out.find("{\"seed\": 1, "), 0u) << r.out;
+    EXPECT_EQ(r.err, "lanerush: cannot write the report " + report + ": check the folder\n");
+}
+
+TEST(SessionReportTest, OneRowPerRunWithNamesQuotedWhereCsvNeedsIt) {
+    SessionSummary summary;
+    summary.tally.rows = {{"CITY", "Comet", 1.25f, 3, 410, 660},
+                          {"DESERT", "Dune \"Rover\", 4x4", 0.5f, 0, 90, 750}};
+    EXPECT_EQ(summary.ReportCsv(),
+              "run,environment,car,distance_km,close_calls,cash_earned,money_after\n"
+              "1,CITY,Comet,1.25,3,410,660\n"
+              "2,DESERT,\"Dune \"\"Rover\"\", 4x4\",0.5,0,90,750\n");
 }
 
 TEST(SoundsContentTest, RejectsWhatTheTablesCannotHold) {
