@@ -281,6 +281,48 @@ TEST(RectTransformLayout, ReparentingKeepsAnchorsOrScreenPlace) {
     EXPECT_NEAR(wallet->anchoredPosition().y, 700 - 600, 0.01f);
 }
 
+// Elements are placed again only when something they depend on changed, so every such change
+// must reach them: a rectangle above them resized or moved to another parent, a move through the
+// Transform, a new screen size. Setting a value an element already has must change nothing.
+TEST(RectTransformLayout, EveryChangeAboveReachesTheElementsBelow) {
+    UiScene ui;
+    RectTransform* a = ui.At("A", {400, 400}, {400, 400});
+    RectTransform* b = ui.At("B", {1400, 600}, {300, 200});
+    RectTransform* panel = ui.Place("Panel", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}}, a);
+    RectTransform* icon =
+        ui.Place("Icon", {{1, .5f}, {1, .5f}, {1, .5f}, {-10, 0}, {60, 60}}, panel);
+    ExpectRect(icon->ScreenRect(), {520, 370, 60, 60});
+
+    // The panel's parent changes; the icon, two levels down, follows the new rectangle both
+    // when asked and on the drawing path, which reads the Transform after laying out the canvas.
+    panel->SetParent(b, false);
+    Canvas::GraphicsInDrawOrder(ui.scene);
+    EXPECT_NEAR(icon->position().x, 1530, 0.01f);
+    EXPECT_NEAR(icon->position().y, 600, 0.01f);
+    ExpectRect(icon->ScreenRect(), {1470, 570, 60, 60});
+
+    // A's size changes while the panel is elsewhere: nothing under B moves.
+    a->setSizeDelta({100, 100});
+    ExpectRect(icon->ScreenRect(), {1470, 570, 60, 60});
+    // B's size changes: the panel stretches and the icon rides its right edge.
+    b->setSizeDelta({500, 200});
+    ExpectRect(icon->ScreenRect(), {1570, 570, 60, 60});
+
+    // Moved through the Transform, then the same values set again: the move is kept.
+    icon->setPosition({1000, 300, 0});
+    icon->setSizeDelta(icon->sizeDelta());
+    icon->setAnchorMin(icon->anchorMin());
+    EXPECT_NEAR(icon->position().x, 1000, 0.01f);
+    EXPECT_NEAR(icon->position().y, 300, 0.01f);
+    // ...and setting the anchored position it had before the move puts it back.
+    icon->setAnchoredPosition({-10, 0});
+    ExpectRect(icon->ScreenRect(), {1570, 570, 60, 60});
+
+    // A new screen size lays the canvas out again, down to the icon.
+    Screen::SetSize(960, 540);
+    ExpectRect(icon->ScreenRect(), {785, 285, 30, 30});
+}
+
 TEST(RectTransformLayout, CopiesKeepTheirRectangleInTheirNewParent) {
     UiScene ui;
     RectTransform* strip = ui.At("Strip", {960, 540}, {1000, 200});

@@ -39,9 +39,20 @@ Rect RectTransform::LocalRect() const {
     return {-m_pivot.x * s.x, -m_pivot.y * s.y, s.x, s.y};
 }
 
+void RectTransform::MarkSizeChanged() {
+    m_sizeChanged = true;
+    ++m_version;
+}
+
 void RectTransform::SyncSelf() {
     Vector3 local = localPosition();
     const Transform* p = parent();
+    const RectTransform* rp = AsRect(parent());
+    const unsigned long long parentVersion = rp ? rp->m_version : 0;
+    const bool placeChanged =
+        m_fresh || m_sizeChanged || p != m_syncedParent || parentVersion != m_syncedParentVersion;
+    if (!placeChanged && !m_positionChanged && local == m_syncedLocal) return;
+
     if (m_fresh) {
         m_fresh = false;
     } else if (p != m_syncedParent) {
@@ -51,7 +62,12 @@ void RectTransform::SyncSelf() {
         // Moved through the Transform: relative to the anchors as they were then.
         m_anchoredPosition = Vector2(local) - m_syncedReference;
     }
+    // This rectangle may differ now, so the children are placed again when next asked.
+    if (placeChanged && !m_sizeChanged) ++m_version;
+    m_sizeChanged = false;
+    m_positionChanged = false;
     m_syncedParent = p;
+    m_syncedParentVersion = parentVersion;
     m_syncedReference = AnchorReference();
     m_syncedLocal = Vector3(m_syncedReference + m_anchoredPosition, local.z);
     if (m_syncedLocal != local) setLocalPosition(m_syncedLocal);
@@ -79,6 +95,7 @@ void RectTransform::PlaceAsRoot(Vector2 size, Vector2 screenCentre, float scale)
     m_sizeDelta = size;
     m_anchoredPosition = screenCentre;
     m_fresh = true;
+    MarkSizeChanged();
     setLocalRotation(Quat::identity());
     setLocalScale({scale, scale, 1.0f});
     LayoutTree();
@@ -86,27 +103,37 @@ void RectTransform::PlaceAsRoot(Vector2 size, Vector2 screenCentre, float scale)
 
 // --- Properties ---------------------------------------------------------------------------------
 
+// Setting a value it already has changes nothing, so nothing is laid out again (some elements
+// copy their values from others every frame).
 void RectTransform::setAnchorMin(Vector2 v) {
     EnsureLayout();
+    if (v == m_anchorMin) return;
     m_anchorMin = v;
+    MarkSizeChanged();
     LayoutTree();
 }
 
 void RectTransform::setAnchorMax(Vector2 v) {
     EnsureLayout();
+    if (v == m_anchorMax) return;
     m_anchorMax = v;
+    MarkSizeChanged();
     LayoutTree();
 }
 
 void RectTransform::setPivot(Vector2 v) {
     EnsureLayout();
+    if (v == m_pivot) return;
     m_pivot = v;
+    MarkSizeChanged();
     LayoutTree();
 }
 
 void RectTransform::setSizeDelta(Vector2 v) {
     EnsureLayout();
+    if (v == m_sizeDelta) return;
     m_sizeDelta = v;
+    MarkSizeChanged();
     LayoutTree();
 }
 
@@ -117,7 +144,9 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::setAnchoredPosition(Vector2 v) {
     EnsureLayout();
+    if (v == m_anchoredPosition) return;
     m_anchoredPosition = v;
+    MarkPositionChanged();
     // Children sit relative to this element's rectangle, which has not changed.
     SyncSelf();
 }
@@ -128,8 +157,10 @@ Vector2 RectTransform::offsetMin() const {
 
 void RectTransform::setOffsetMin(Vector2 v) {
     Vector2 change = v - offsetMin();
+    if (change == Vector2(0.0f)) return;
     m_sizeDelta -= change;
     m_anchoredPosition += change * (Vector2(1.0f) - m_pivot);
+    MarkSizeChanged();
     LayoutTree();
 }
 
@@ -139,8 +170,10 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::setOffsetMax(Vector2 v) {
     Vector2 change = v - offsetMax();
+    if (change == Vector2(0.0f)) return;
     m_sizeDelta += change;
     m_anchoredPosition += change * m_pivot;
+    MarkSizeChanged();
     LayoutTree();
 }
 
@@ -154,7 +187,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = static_cast<int>(axis);
     const RectTransform* p = AsRect(parent());
     float parentSize = p ? p->Size()[i] : 0.0f;
-    m_sizeDelta[i] = size - parentSize * (m_anchorMax[i] - m_anchorMin[i]);
+    const float delta = size - parentSize * (m_anchorMax[i] - m_anchorMin[i]);
+    if (delta == m_sizeDelta[i]) return;
+    m_sizeDelta[i] = delta;
+    MarkSizeChanged();
     LayoutTree();
 }
 

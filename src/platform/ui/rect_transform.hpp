@@ -88,6 +88,11 @@ private:
     Vector2 m_sizeDelta{100.0f, 100.0f};
     Vector2 m_anchoredPosition{0.0f, 0.0f};
 
+    // Marks a change of this element's own rectangle (anchors, pivot, size) or of its anchored
+    // position, for the next SyncSelf.
+    void MarkSizeChanged();
+    void MarkPositionChanged() { m_positionChanged = true; }
+
     // What the last layout wrote, to tell a position set through the Transform (or a move to
     // another parent) from one the layout set. A new element or copy trusts its anchored
     // position first.
@@ -95,6 +100,15 @@ private:
     const Transform* m_syncedParent = nullptr;
     Vector2 m_syncedReference{0.0f, 0.0f};
     Vector3 m_syncedLocal{0.0f, 0.0f, 0.0f};
+
+    // Layout is asked for on every read and every frame, but changes rarely: an element is
+    // placed again only when its own values, its parent or its parent's rectangle changed, or
+    // it was moved through the Transform. `m_version` counts the changes of this element's
+    // rectangle (what its children are placed in).
+    bool m_sizeChanged = false;
+    bool m_positionChanged = false;
+    unsigned long long m_version = 0;
+    unsigned long long m_syncedParentVersion = 0;
 };
 
 namespace RectTransformUtility {
