@@ -13,7 +13,7 @@ constexpr EnumCarsType kBodyTypes[] = {
 
 void MakeAllSounds() {
     for (const std::string& name : Assets::SoundClipNames())
-        benchmark::DoNotOptimize(Assets::MakeSoundClip(name));
+        benchmark::DoNotOptimize(Assets::MakeSoundClip(name)->data());
 }
 
 void MakeWorld(const Assets::WorldMaterials& m) {
@@ -47,14 +47,14 @@ BENCHMARK(BM_AllSoundClips)->Unit(benchmark::kMillisecond);
 void BM_MusicTrack(benchmark::State& state) {
     const char* name = state.range(0) == 0 ? "music_menu" : "music_gameplay";
     for (auto _ : state)
-        benchmark::DoNotOptimize(Assets::MakeSoundClip(name));
+        benchmark::DoNotOptimize(Assets::MakeSoundClip(name)->data());
     state.SetLabel(name);
 }
 BENCHMARK(BM_MusicTrack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_EngineLoop(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(Assets::MakeSoundClip("engine_sedan"));
+        benchmark::DoNotOptimize(Assets::MakeSoundClip("engine_sedan")->data());
 }
 BENCHMARK(BM_EngineLoop)->Unit(benchmark::kMillisecond);
 

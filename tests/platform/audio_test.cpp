@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <numbers>
 #include <stdexcept>
 
@@ -330,6 +332,82 @@ TEST(OpenAudioTest, OpeningTheDefaultOutputIsQuiet) {
 }
 
 // Real mixing through OpenAL Soft, rendered into memory.
+// A clip made on demand: counts how often its generator ran.
+struct Deferred {
+    std::shared_ptr<std::atomic<int>> made = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<AudioClip> Clip(int declared, std::vector<float> samples, int rate = 8) {
+        return AudioClip::CreateDeferred("deferred", rate, declared, [made = made, samples] {
+            ++*made;
+            return samples;
+        });
+    }
+};
+
+TEST(AudioClipTest, DeferredClipIsMadeOnlyWhenItsSamplesAreNeeded) {
+    struct Case {
+        const char* what;
+        int declared;
+        std::vector<float> generated;
+        std::vector<float> read; // what data() gives back
+        bool madeForLength;      // asking the length makes it
+    };
+    const Case cases[] = {
+        {"length known ahead", 4, {0.5f, 2.0f, NAN, -0.25f}, {0.5f, 1.0f, 0.0f, -0.25f}, false},
+        {"length unknown", -1, {0.5f, 0.5f}, {0.5f, 0.5f}, true},
+        {"generator makes too many", 2, {0.1f, 0.2f, 0.3f}, {0.1f, 0.2f}, false},
+        {"generator makes too few", 3, {0.1f}, {0.1f, 0.0f, 0.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Deferred d;
+        auto clip = d.Clip(c.declared, c.generated);
+        EXPECT_FALSE(clip->ready());
+        EXPECT_EQ(clip->samples(), static_cast<int>(c.read.size()));
+        EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(c.read.size()) / 8.0f);
+        EXPECT_EQ(*d.made, c.madeForLength ? 1 : 0);
+        EXPECT_EQ(clip->data(), c.read);
+        EXPECT_EQ(clip->data(), c.read);
+        EXPECT_TRUE(clip->ready());
+        EXPECT_EQ(*d.made, 1);
+    }
+    EXPECT_THROW(AudioClip::CreateDeferred("bad", 0, 1, [] { return std::vector<float>{}; }),
+                 std::invalid_argument);
+    EXPECT_THROW(AudioClip::CreateDeferred("none", 8, 1, nullptr), std::invalid_argument);
+}
+
+TEST(AudioClipTest, BackgroundMakingIsWaitedForOnceAndOnlyOnce) {
+    Deferred d;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    auto clip = AudioClip::CreateDeferred("slow", 8, 2, [made = d.made, gate] {
+        gate.wait();
+        ++*made;
+        return std::vector<float>{0.25f, 0.5f};
+    });
+    clip->PrepareInBackground();
+    clip->PrepareInBackground();
+    EXPECT_FALSE(clip->ready()) << "still held at the gate";
+    release.set_value();
+    EXPECT_EQ(clip->data(), (std::vector<float>{0.25f, 0.5f})); // waits for the background
+    EXPECT_TRUE(clip->ready());
+    EXPECT_EQ(*d.made, 1);
+}
+
+// The silent device only needs lengths: a clip that knows its length is never made for it.
+TEST_F(AudioSourceTest, SilentDeviceNeverMakesAClipThatKnowsItsLength) {
+    Deferred d;
+    auto music = d.Clip(8, std::vector<float>(8, 0.5f));
+    source->setClip(music);
+    source->setLoop(true);
+    source->Play();
+    source->PlayOneShot(music);
+    Run(3.0f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(EventsOf(Kind::Play).size(), 1u);
+    EXPECT_EQ(EventsOf(Kind::OneShot).size(), 1u);
+    EXPECT_EQ(*d.made, 0);
+}
+
 class OpenALLoopbackTest : public ::testing::Test {
 protected:
     static constexpr int kRate = 44100;
@@ -454,6 +532,41 @@ TEST_F(OpenALLoopbackTest, EachClipIsUploadedOnceAndFreedWithIt) {
     tone.reset();
     AudioSystem::Get().Update(0.0f);
     EXPECT_EQ(loopback->uploadedClips(), 0);
+}
+
+// The real device does not hold a frame up to make a clip: the start waits for the samples,
+// made in the background, and sounds once they are there.
+TEST_F(OpenALLoopbackTest, ClipNotYetMadeStartsWhenItsSamplesAreReady) {
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    const std::vector<float> samples = tone->data();
+    auto later = AudioClip::CreateDeferred("later", kRate, static_cast<int>(samples.size()),
+                                           [gate, samples] {
+                                               gate.wait();
+                                               return samples;
+                                           });
+    source->setClip(later);
+    source->Play();
+    AudioSystem::Get().Update(0.0f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_LT(Rms(Render(4096)), 1e-3f) << "nothing to play yet";
+    release.set_value();
+    later->data();
+    AudioSystem::Get().Update(0.0f);
+    Render(2048);
+    EXPECT_NEAR(Frequency(Render(kRate / 4)), 440.0, 9.0);
+
+    // Stopped while still waiting: it never sounds.
+    auto never =
+        AudioClip::CreateDeferred("never", kRate, kRate, [gate, samples] { return samples; });
+    source->Stop();
+    source->setClip(never);
+    source->Play();
+    source->Stop();
+    never->data();
+    AudioSystem::Get().Update(0.0f);
+    Render(4096);
+    EXPECT_LT(Rms(Render(4096)), 1e-3f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // click and start and end at rest.
 #include "platform/audio/audio_clip.hpp"
 #include "scene/assets/assets.hpp"
+#include "scene/assets/sound_recipes.hpp"
 #include "scene/content.hpp"
 
 #include <gtest/gtest.h>
@@ -441,6 +442,26 @@ TEST(GeneratedSounds, OneShotsStartAndEndAtRest) {
         EXPECT_LT(std::fabs(s.back()), 1e-3f);
         for (size_t i = 1; i < 8; ++i)
             EXPECT_LT(std::fabs(s[s.size() - i]), 0.02f);
+    }
+}
+
+// Loops say their length before they are made (nothing is synthesised for the silent device);
+// what they say must be what their recipe makes.
+TEST(GeneratedSounds, LoopsKnowTheirLengthBeforeTheyAreMade) {
+    const struct {
+        const char* name;
+        size_t made;
+    } loops[] = {
+        {"engine_bus", Assets::Recipes::EngineLoop(EnumCarsType::BUS).size()},
+        {"horn_van", Assets::Recipes::HornLoop(EnumCarsType::VAN).size()},
+        {"music_menu", Assets::Recipes::MenuMusic().size()},
+        {"music_gameplay", Assets::Recipes::DrivingMusic().size()},
+    };
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        auto fresh = Assets::MakeSoundClip(loop.name);
+        EXPECT_EQ(static_cast<size_t>(fresh->samples()), loop.made);
+        EXPECT_FALSE(fresh->ready());
     }
 }
 

@@ -69,6 +69,10 @@ const LoopPartials& Table() {
 }
 } // namespace
 
+int CarLoopFrames() {
+    return kLoopFrames;
+}
+
 Buffer EngineLoop(EnumCarsType type) {
     const EngineVoice v = VoiceOf(type);
     Rng rng(v.seed * 7877u);

@@ -14,6 +14,9 @@ using Recipe = std::function<Synth::Buffer()>;
 struct ClipRecipe {
     Recipe make;
     bool loops;
+    // A loop's length, so the silent device and the audio step never make it; one-shots are
+    // short and made when first played.
+    std::function<int()> frames = nullptr;
 };
 
 constexpr EnumCarsType kBodyTypes[] = {
@@ -45,8 +48,10 @@ const std::map<std::string, ClipRecipe>& Table() {
     static const std::map<std::string, ClipRecipe> kRecipes = [] {
         std::map<std::string, ClipRecipe> r;
         for (EnumCarsType type : kBodyTypes) {
-            r[EngineClipName(type)] = {[type] { return Recipes::EngineLoop(type); }, true};
-            r[HornClipName(type)] = {[type] { return Recipes::HornLoop(type); }, true};
+            r[EngineClipName(type)] = {[type] { return Recipes::EngineLoop(type); }, true,
+                                       Recipes::CarLoopFrames};
+            r[HornClipName(type)] = {[type] { return Recipes::HornLoop(type); }, true,
+                                     Recipes::CarLoopFrames};
         }
         r["skid"] = {[] { return Recipes::Skid(1.6f, 880, 11); }, false};
         r["skid_short"] = {[] { return Recipes::Skid(0.4f, 1050, 23); }, false};
@@ -58,8 +63,9 @@ const std::map<std::string, ClipRecipe>& Table() {
         r["close_call"] = {[] { return Recipes::Whoosh(); }, false};
         r["purchase"] = {[] { return Recipes::Chime({83, 88}, 0.09f); }, false};
         r["achievement"] = {[] { return Recipes::Chime({72, 76, 79, 84}, 0.11f); }, false};
-        r["music_menu"] = {[] { return Recipes::MenuMusic(); }, true};
-        r["music_gameplay"] = {[] { return Recipes::DrivingMusic(); }, true};
+        r["music_menu"] = {[] { return Recipes::MenuMusic(); }, true, Recipes::MenuMusicFrames};
+        r["music_gameplay"] = {[] { return Recipes::DrivingMusic(); }, true,
+                               Recipes::DrivingMusicFrames};
         return r;
     }();
     return kRecipes;
@@ -87,7 +93,9 @@ const std::vector<std::string>& SoundClipNames() {
 std::shared_ptr<AudioClip> MakeSoundClip(const std::string& name) {
     const auto it = Table().find(name);
     if (it == Table().end()) return nullptr;
-    return AudioClip::Create(name, it->second.make(), kSoundSampleRate);
+    const ClipRecipe& recipe = it->second;
+    return AudioClip::CreateDeferred(name, kSoundSampleRate, recipe.frames ? recipe.frames() : -1,
+                                     recipe.make);
 }
 
 bool IsLoopingClip(const std::string& name) {

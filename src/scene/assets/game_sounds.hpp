@@ -16,7 +16,7 @@ inline constexpr int kSoundSampleRate = 44100;
 
 // Every clip name, in a stable order.
 const std::vector<std::string>& SoundClipNames();
-// The clip of that name, or null for a name it does not know.
+// The clip of that name, its samples made when first needed; null for a name it does not know.
 std::shared_ptr<AudioClip> MakeSoundClip(const std::string& name);
 // Whether the clip is meant to loop (engines, horns, music): it then holds whole periods and
 // joins its end to its start without a seam.

@@ -220,11 +220,18 @@ struct VoiceMix {
     bool ducked; // pumps with the beat (driving pad)
 };
 
+struct Tempo {
+    double bpm;
+    int bars; // of four beats
+    double beatFrames() const { return 60.0 / bpm * kSampleRate; }
+    int frames() const { return static_cast<int>(std::lround(beatFrames() * bars * 4)); }
+};
+constexpr Tempo kMenuTempo{90, 16};
+constexpr Tempo kDrivingTempo{120, 16};
+
 class Arranger {
 public:
-    Arranger(double bpm, int bars)
-        : m_beat(60.0 / bpm * kSampleRate),
-          m_frames(static_cast<int>(std::lround(m_beat * bars * 4))) {}
+    explicit Arranger(Tempo tempo) : m_beat(tempo.beatFrames()), m_frames(tempo.frames()) {}
 
     double beatSeconds() const { return m_beat / kSampleRate; }
     void Add(Voice voice, double beat, double beats = 1, int midi = 60, float velocity = 1) {
@@ -377,9 +384,17 @@ struct Chord {
 };
 } // namespace
 
+int MenuMusicFrames() {
+    return kMenuTempo.frames();
+}
+
+int DrivingMusicFrames() {
+    return kDrivingTempo.frames();
+}
+
 Buffer MenuMusic() {
     // D major, 90 beats a minute, two bars per chord: Dmaj7, Bm7, Gmaj7, Asus4 then A.
-    Arranger a(90, 16);
+    Arranger a(kMenuTempo);
     const Chord chords[] = {{{50, 54, 57, 61}, 38},
                             {{50, 54, 57, 59}, 35},
                             {{50, 54, 55, 59}, 43},
@@ -452,7 +467,7 @@ Buffer MenuMusic() {
 
 Buffer DrivingMusic() {
     // A minor, 120 beats a minute, a chord a bar: Am, F, C, G.
-    Arranger a(120, 16);
+    Arranger a(kDrivingTempo);
     const Chord chords[] = {
         {{57, 60, 64}, 33}, {{57, 60, 65}, 29}, {{55, 60, 64}, 36}, {{55, 59, 62}, 31}};
     const int bassSteps[] = {0, 0, 12, 0, 0, 12, 0, 7};

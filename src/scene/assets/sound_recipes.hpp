@@ -27,4 +27,9 @@ Synth::Buffer Chime(const std::vector<int>& midiNotes, float noteSeconds);
 Synth::Buffer MenuMusic();
 Synth::Buffer DrivingMusic();
 
+// The loops' lengths in sample frames, known without making them.
+int CarLoopFrames();
+int MenuMusicFrames();
+int DrivingMusicFrames();
+
 } // namespace Assets::Recipes

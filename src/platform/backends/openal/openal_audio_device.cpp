@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -71,6 +72,9 @@ struct OpenALAudioDevice::Impl {
     struct Voice {
         ALuint source = 0;
         std::shared_ptr<const AudioClip> clip; // keeps the attached buffer's clip alive
+        // A start waiting for its clip's samples, which are being made in the background so
+        // that no frame waits for a synthesiser.
+        std::optional<VoiceStart> waiting;
     };
 
     ALCdevice* device = nullptr;
@@ -258,7 +262,7 @@ VoiceId OpenALAudioDevice::CreateVoice() {
     }
     VoiceId id = m.next++;
     if (m.next == kNoVoice) m.next = kNoVoice + 1;
-    m.voices[id] = Impl::Voice{source, nullptr};
+    m.voices[id] = Impl::Voice{source, nullptr, std::nullopt};
     return id;
 }
 
@@ -277,6 +281,11 @@ void OpenALAudioDevice::StartVoice(VoiceId voice, const VoiceStart& start) {
     if (!v) return;
     StopVoice(voice);
     if (!start.clip || start.clip->samples() == 0) return;
+    if (!start.clip->ready()) {
+        start.clip->PrepareInBackground();
+        v->waiting = start;
+        return;
+    }
     ALuint buffer = m.BufferFor(start.clip);
     if (!buffer) return;
     alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
@@ -288,6 +297,10 @@ void OpenALAudioDevice::StartVoice(VoiceId voice, const VoiceStart& start) {
 void OpenALAudioDevice::UpdateVoice(VoiceId voice, const VoiceParams& params) {
     Impl::Voice* v = m_impl->Find(voice);
     if (!v) return;
+    if (v->waiting) {
+        v->waiting->params = params;
+        return;
+    }
     m_impl->MakeCurrent();
     Impl::Apply(v->source, params);
 }
@@ -295,6 +308,7 @@ void OpenALAudioDevice::UpdateVoice(VoiceId voice, const VoiceParams& params) {
 void OpenALAudioDevice::StopVoice(VoiceId voice) {
     Impl::Voice* v = m_impl->Find(voice);
     if (!v) return;
+    v->waiting.reset();
     m_impl->MakeCurrent();
     alSourceStop(v->source);
     // Lets go of the clip, so its buffer can go once nothing else holds it.
@@ -305,6 +319,7 @@ void OpenALAudioDevice::StopVoice(VoiceId voice) {
 bool OpenALAudioDevice::IsVoicePlaying(VoiceId voice) const {
     auto it = m_impl->voices.find(voice);
     if (it == m_impl->voices.end()) return false;
+    if (it->second.waiting) return true; // sounds as soon as its clip is made
     m_impl->MakeCurrent();
     ALint state = AL_STOPPED;
     alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
@@ -313,6 +328,11 @@ bool OpenALAudioDevice::IsVoicePlaying(VoiceId voice) const {
 
 void OpenALAudioDevice::Update(float /*unscaledDeltaSeconds*/) {
     m_impl->MakeCurrent();
+    for (auto& [id, v] : m_impl->voices)
+        if (v.waiting && v.waiting->clip->ready()) {
+            VoiceStart start = std::move(*v.waiting);
+            StartVoice(id, start);
+        }
     m_impl->PurgeBuffers();
 }
 
