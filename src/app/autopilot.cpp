@@ -4,6 +4,7 @@
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
 #include "platform/input.hpp"
+#include "platform/physics.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
 #include "player_car/car_manager.hpp"
@@ -15,7 +16,7 @@
 namespace {
 constexpr int kWheelFinger = 7;
 // How close to the lane centre counts as there, in metres.
-constexpr float kOnTarget = 0.35f;
+constexpr float kOnTarget = 0.12f;
 
 Button* ButtonAt(GameObject* obj) {
     return obj ? obj->GetComponent<Button>() : nullptr;
@@ -27,10 +28,45 @@ Button* ChildButton(GameObject* parent, const char* name) {
     return t ? t->gameObject()->GetComponent<Button>() : nullptr;
 }
 
-float CarX() {
+GameObject* OwnCar() {
     CarManager* cars = CarManager::Instance();
-    if (!cars || !cars->m_selectedCar || !cars->m_selectedCar->m_CarFull) return 0.0f;
-    return cars->m_selectedCar->m_CarFull->transform()->position().x;
+    return cars && cars->m_selectedCar ? cars->m_selectedCar->m_CarFull : nullptr;
+}
+
+float CarX() {
+    GameObject* car = OwnCar();
+    return car ? car->transform()->position().x : 0.0f;
+}
+
+std::array<float, 4> LaneCentres() {
+    std::array<float, 4> lanes{-3.3f, -1.1f, 1.1f, 3.3f};
+    if (TrafficManager* traffic = TrafficManager::Instance())
+        for (int i = 0; i < 4; ++i)
+            lanes[static_cast<size_t>(i)] = traffic->m_RoadLane[static_cast<size_t>(i)].x;
+    return lanes;
+}
+
+int NearestLane(float x) {
+    const std::array<float, 4> lanes = LaneCentres();
+    int best = 0;
+    for (int i = 1; i < 4; ++i)
+        if (std::fabs(lanes[static_cast<size_t>(i)] - x) <
+            std::fabs(lanes[static_cast<size_t>(best)] - x))
+            best = i;
+    return best;
+}
+
+// How far the driver looks: behind for cars alongside, ahead to where traffic appears.
+constexpr float kLookBehind = 14.0f;
+constexpr float kLookAhead = 90.0f;
+constexpr float kNothingAhead = 1000.0f;
+// A lane is worth being in with this much room ahead, or this long before reaching the car.
+constexpr float kSafeGap = 10.0f;
+constexpr float kSafeSeconds = 2.6f;
+constexpr float kHornReach = 18.0f;
+
+bool IsCar(const GameObject* g) {
+    return g && (g->CompareTag("Traffic") || g->CompareTag("OppositeTraffic"));
 }
 } // namespace
 
@@ -49,6 +85,7 @@ void Autopilot::ReleaseAll() {
     if (!menu) return;
     Hold(ChildButton(menu->m_ButtonsAcceleration, "BtnAccelerate"), m_throttleHeld, false);
     Hold(ButtonAt(menu->m_BtnBrake), m_brakeHeld, false);
+    Hold(ButtonAt(menu->m_BtnHorn), m_hornHeld, false);
     Hold(ChildButton(menu->m_ButtonsSteering, "BtnLeft"), m_leftHeld, false);
     Hold(ChildButton(menu->m_ButtonsSteering, "BtnRight"), m_rightHeld, false);
     if (m_wheelTouched) {
@@ -69,9 +106,130 @@ void Autopilot::Update() {
     }
     const float dt = Time::deltaTime();
     const bool manual = GlobalInfo::g_AccelerationControl == enumAccelerationControls::Manual;
+    LookAtRoad(dt);
+    m_untilLook -= dt;
+    if (m_untilLook <= 0.0f) {
+        ChooseLane(dt);
+        m_untilLook = Uniform(0.12f, 0.3f);
+    }
     Brake(dt);
     Throttle(manual && !m_brakeHeld);
+    Horn(dt);
     Steer(dt);
+}
+
+void Autopilot::LookAtRoad(float dt) {
+    GameObject* car = OwnCar();
+    if (!car || dt <= 0.0f) return;
+    const Vector3 at = car->transform()->position();
+    const auto* box = car->GetComponent<BoxCollider>();
+    const float front = at.z + (box ? box->size.z * 0.5f : 2.3f);
+    const std::array<float, 4> lanes = LaneCentres();
+    for (size_t i = 0; i < 4; ++i) {
+        const Vector3 from(lanes[i], 0.5f, at.z - kLookBehind);
+        float gap = kNothingAhead;
+        bool beside = false;
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(from, Vector3(0, 0, 1), kLookBehind + kLookAhead)) {
+            if (hit.gameObject == car || !IsCar(hit.gameObject)) continue;
+            const float tail = hit.point.z;
+            if (tail < at.z) {
+                beside = true;
+                continue;
+            }
+            gap = std::min(gap, tail - front);
+        }
+        // The same car a frame later: how fast its gap closes, smoothed as an eye would.
+        const float previous = m_gap[i];
+        if (gap < kNothingAhead && previous < kNothingAhead && std::fabs(previous - gap) < 4.0f)
+            m_closing[i] += ((previous - gap) / dt - m_closing[i]) * std::min(1.0f, dt * 8.0f);
+        else if (gap >= kNothingAhead)
+            m_closing[i] = 0.0f;
+        m_gap[i] = gap;
+        m_besideFree[i] = !beside;
+    }
+}
+
+namespace {
+float SecondsTo(float gap, float closing) {
+    return closing > 0.1f ? gap / closing : 1e6f;
+}
+} // namespace
+
+void Autopilot::ChooseLane(float dt) {
+    const int own = NearestLane(CarX());
+    if (m_targetLane < 0) m_targetLane = own;
+    GameManager* game = GameManager::Instance();
+    const bool twoWay = game && game->m_TrafficMode == EnumTrafficMode::TWO_WAY;
+    auto roomy = [&](int lane, float margin) {
+        const size_t i = static_cast<size_t>(lane);
+        return m_gap[i] > kSafeGap * margin &&
+               SecondsTo(m_gap[i], m_closing[i]) > kSafeSeconds * margin;
+    };
+    auto score = [&](int lane) {
+        const size_t i = static_cast<size_t>(lane);
+        float s = std::min(SecondsTo(m_gap[i], m_closing[i]), 20.0f) + m_gap[i] * 0.01f;
+        // Oncoming lanes pay, but a decent driver keeps to them only while they are empty.
+        if (twoWay && lane >= 2) s -= 4.0f;
+        return s;
+    };
+
+    // Now and then a driver moves over for the fun of it, or to set up a close pass.
+    m_untilLaneChange -= dt;
+    const bool restless = m_untilLaneChange <= 0.0f;
+    const bool stayingPut = m_targetLane == own;
+    if (stayingPut && roomy(own, 1.0f) && !restless) return;
+
+    // On to a neighbouring lane that is free beside the car and has room ahead.
+    int best = -1;
+    float bestScore = stayingPut && !restless ? score(own) + 0.5f : -1e9f;
+    for (int lane : {own - 1, own + 1}) {
+        if (lane < 0 || lane > 3 || !m_besideFree[static_cast<size_t>(lane)] || !roomy(lane, 1.2f))
+            continue;
+        const float s = score(lane) + Uniform(-1.0f, 1.0f);
+        if (s > bestScore) {
+            best = lane;
+            bestScore = s;
+        }
+    }
+    if (best != -1) {
+        m_targetLane = best;
+        m_untilLaneChange = Uniform(3.0f, 8.0f);
+    } else if (restless) {
+        m_untilLaneChange = Uniform(1.0f, 3.0f);
+    } else if (!stayingPut && !roomy(m_targetLane, 0.8f) && roomy(own, 0.8f)) {
+        m_targetLane = own; // the gap closed: stay where it is safe
+    }
+}
+
+bool Autopilot::BoxedIn() const {
+    const int own = NearestLane(CarX());
+    const size_t lane = static_cast<size_t>(m_targetLane < 0 ? own : m_targetLane);
+    const size_t here = static_cast<size_t>(own);
+    auto tight = [&](size_t i) {
+        return m_gap[i] < kSafeGap * 0.7f ||
+               SecondsTo(m_gap[i], m_closing[i]) < kSafeSeconds * 0.6f;
+    };
+    return tight(here) || tight(lane);
+}
+
+void Autopilot::Horn(float dt) {
+    MenuManager* menu = MenuManager::Instance();
+    Button* horn = ButtonAt(menu ? menu->m_BtnHorn : nullptr);
+    if (m_hornHeld) {
+        m_hornLeft -= dt;
+        if (m_hornLeft <= 0.0f) Hold(horn, m_hornHeld, false);
+        return;
+    }
+    m_untilHorn -= dt;
+    const size_t own = static_cast<size_t>(NearestLane(CarX()));
+    GameManager* game = GameManager::Instance();
+    const float speed = game ? game->m_GameSpeed : 0.0f;
+    // A car ahead that drives our way (the gap closes slower than we drive) and is in reach.
+    if (m_untilHorn > 0.0f || m_gap[own] > kHornReach || m_closing[own] >= speed) return;
+    Hold(horn, m_hornHeld, true);
+    m_hornLeft = Uniform(0.2f, 0.5f);
+    m_untilHorn = Uniform(2.5f, 6.0f);
 }
 
 void Autopilot::Throttle(bool down) {
@@ -82,6 +240,13 @@ void Autopilot::Throttle(bool down) {
 
 void Autopilot::Brake(float dt) {
     MenuManager* menu = MenuManager::Instance();
+    if (BoxedIn()) {
+        // No way round: hold the brake until the gap stops closing.
+        Throttle(false);
+        Hold(ButtonAt(menu->m_BtnBrake), m_brakeHeld, true);
+        m_brakeLeft = std::max(m_brakeLeft, 0.2f);
+        return;
+    }
     if (m_brakeHeld) {
         m_brakeLeft -= dt;
         if (m_brakeLeft <= 0.0f) {
@@ -98,16 +263,8 @@ void Autopilot::Brake(float dt) {
     m_brakeLeft = Uniform(0.4f, 1.5f);
 }
 
-void Autopilot::Steer(float dt) {
-    m_untilLaneChange -= dt;
-    if (m_untilLaneChange <= 0.0f) {
-        std::array<float, 4> lanes{-3.3f, -1.1f, 1.1f, 3.3f};
-        if (TrafficManager* traffic = TrafficManager::Instance())
-            for (int i = 0; i < 4; ++i)
-                lanes[i] = traffic->m_RoadLane[i].x;
-        m_targetX = lanes[std::uniform_int_distribution<int>(0, 3)(m_random)];
-        m_untilLaneChange = Uniform(3.0f, 8.0f);
-    }
+void Autopilot::Steer(float /*dt*/) {
+    if (m_targetLane >= 0) m_targetX = LaneCentres()[static_cast<size_t>(m_targetLane)];
     const float error = m_targetX - CarX();
     switch (GlobalInfo::g_SteerControl) {
     case enumSteeringControls::ButtonControls:
@@ -129,7 +286,7 @@ void Autopilot::SteerButtons(float error) {
     Button* left = ChildButton(menu->m_ButtonsSteering, "BtnLeft");
     Button* right = ChildButton(menu->m_ButtonsSteering, "BtnRight");
     // Button steering lags (the lean must build up first), so let go a little early.
-    const float lead = 0.6f;
+    const float lead = std::min(0.6f, 0.3f * std::fabs(error));
     Hold(left, m_leftHeld, error < -(kOnTarget + lead));
     Hold(right, m_rightHeld, error > kOnTarget + lead);
 }

@@ -10,6 +10,9 @@
 #include <cstring>
 
 namespace {
+// Twenty live cars each way in two-way traffic.
+constexpr int kMaxDensity = 40;
+
 bool ParseUnsigned(const char* s, unsigned& out) {
     auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
     return ec == std::errc() && *p == '\0';
@@ -35,6 +38,8 @@ std::string UsageText() {
            "  --size WxH           window size (default 1280x720)\n"
            "  --fullscreen         start in full screen (F11 toggles)\n"
            "  --steering MODE      buttons, tilt or wheel\n"
+           "  --traffic MODE       one-way or two-way traffic for this run (not saved)\n"
+           "  --density N          traffic density 0 to 40 for this run (not saved)\n"
            "  --headless           no window and no sound device\n"
            "  --quick-run          start driving at once\n"
            "  --autopilot          let the game drive\n"
@@ -144,6 +149,23 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.steering = s;
+        } else if (a == "--traffic") {
+            if (!value(v)) return std::nullopt;
+            std::string s = v;
+            if (s != "one-way" && s != "two-way") {
+                error = "--traffic is one-way or two-way, not '" + s + "'";
+                return std::nullopt;
+            }
+            o.traffic = s;
+        } else if (a == "--density") {
+            int n;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, n) || n < 0 || n > kMaxDensity) {
+                error = "--density needs a whole number from 0 to " + std::to_string(kMaxDensity) +
+                        ", not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.density = n;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

@@ -21,6 +21,8 @@ struct Options {
     std::string summary;
     std::string steering;
     std::string report; // CSV, one row per run of an autopilot session
+    std::string traffic;        // "one-way" or "two-way" for this run
+    std::optional<int> density; // live-traffic cap for this run
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error` to one clear line.

@@ -14,12 +14,13 @@
 #include <chrono>
 #include <cstdio>
 
-SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering) {
-    const auto mode = SteeringOption(steering);
-    return [&content, mode](Scene& scene) {
+SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering,
+                               std::optional<EnumTrafficMode> traffic, std::optional<int> density) {
+    const QuickRunChoices choices{SteeringOption(steering), traffic, density};
+    return [&content, choices](Scene& scene) {
         BuildGameScene(scene, content);
         GameObject* desktop = scene.CreateGameObject("Desktop");
-        desktop->AddComponent<QuickRunStarter>(mode);
+        desktop->AddComponent<QuickRunStarter>(choices);
         desktop->AddComponent<DesktopControls>();
     };
 }
@@ -53,7 +54,8 @@ int RunDesktop(const Options& opts) {
     PlayerPrefs::Open();
     int code = 0;
     try {
-        code = RunDesktopLoop(loop, DriveSceneBuilder(content, opts.steering));
+        code = RunDesktopLoop(loop, DriveSceneBuilder(content, opts.steering, TrafficOption(opts.traffic),
+                                                       opts.density));
     } catch (const ContentError& e) {
         // Content that names objects the scene lacks is found only while the scene is built.
         std::fprintf(stderr, "lanerush: %s\n", e.what());

@@ -2,16 +2,21 @@
 // drive at once, as --quick-run does.
 #pragma once
 
+#include "game_flow/game_manager.hpp"
 #include "platform/scene/scene.hpp"
 #include "scene/content.hpp"
 
+#include <optional>
 #include <string>
 
 struct Options;
 
 // The game scene with the drive started as soon as everything has started; `steering` is
-// "buttons", "tilt", "wheel" or empty for the saved mode. The content must outlive the builder.
-SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering = "");
+// "buttons", "tilt", "wheel" or empty for the saved mode; `traffic` and `density` override the
+// traffic for this drive. The content must outlive the builder.
+SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering = "",
+                               std::optional<EnumTrafficMode> traffic = std::nullopt,
+                               std::optional<int> density = std::nullopt);
 
 // Returns the exit code: 0; 1 without a display or GPU; 2 for bad content.
 int RunDesktop(const Options& options);

@@ -19,6 +19,7 @@
 #include "platform/time.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "traffic/traffic_manager.hpp"
 
 #include <algorithm>
 #include <array>
@@ -61,10 +62,13 @@ std::string QuickRunSummary::ToJson() const {
            "\", \"distance_km\": " + Number(distance_km) +
            ", \"top_speed_kmh\": " + Number(top_speed_kmh) +
            ", \"time_above_100_s\": " + Number(time_above_100_s) + ", \"gear\": " + Number(gear) +
-           ", \"money\": " + Number(money) + "}";
+           ", \"money\": " + Number(money) + ", \"close_calls\": " + Number(close_calls) +
+           ", \"crashed\": " + (crashed ? "true" : "false") + ", \"traffic_mode\": \"" +
+           traffic_mode + "\", \"density\": " + Number(density) +
+           ", \"traffic_spawned\": " + Number(traffic_spawned) + "}";
 }
 
-void StartQuickRun(std::optional<enumSteeringControls> steering) {
+void StartQuickRun(const QuickRunChoices& choices) {
     CarManager* cars = CarManager::Instance();
     MenuManager* menu = MenuManager::Instance();
     if (!cars || !menu || cars->m_CarsList.empty()) return;
@@ -77,7 +81,10 @@ void StartQuickRun(std::optional<enumSteeringControls> steering) {
     // As the settings routine does at start-up: the modes in force, then a one-run override.
     cars->SwitchSteeringControls(static_cast<int>(GlobalInfo::g_SteerControl));
     cars->SwitchAccelerationControls(static_cast<int>(GlobalInfo::g_AccelerationControl));
-    if (steering) cars->SwitchSteeringControls(static_cast<int>(*steering));
+    if (choices.steering) cars->SwitchSteeringControls(static_cast<int>(*choices.steering));
+    GameManager* game = GameManager::Instance();
+    if (choices.traffic && game) game->m_TrafficMode = *choices.traffic;
+    if (choices.density) GlobalInfo::g_TrafficDensity = *choices.density;
 
     cars->InitializeParams();
     if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
@@ -99,22 +106,29 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
         engine.Load([&](Scene& scene) {
             BuildGameScene(scene, content);
             GameObject* runner = scene.CreateGameObject("QuickRun");
-            runner->AddComponent<QuickRunStarter>(options.steering);
+            runner->AddComponent<QuickRunStarter>(options.choices);
             if (options.autopilot) runner->AddComponent<Autopilot>(options.seed);
         });
 
         float topSpeed = 0;
-        for (int i = 0; i < options.frames; ++i) {
+        bool crashed = false;
+        int frames = 0;
+        while (frames < options.frames) {
             engine.Frame(kQuickRunFrameTime);
-            if (GameManager* gm = GameManager::Instance())
-                topSpeed = std::max(topSpeed, gm->m_GameSpeed * 3.6f);
+            ++frames;
+            GameManager* gm = GameManager::Instance();
+            if (!gm) continue;
+            topSpeed = std::max(topSpeed, gm->m_GameSpeed * 3.6f);
+            crashed = crashed || gm->m_GameState == EnumGameState::ACCIDENT;
+            // A crash ends the run: the accident shows for its two seconds, then game over.
+            if (crashed && gm->m_GameState == EnumGameState::GAMEOVER) break;
         }
 
         GameManager* gm = GameManager::Instance();
         CarManager* cars = CarManager::Instance();
         summary.seed = options.seed;
-        summary.frames = options.frames;
-        summary.sim_seconds = options.frames / 60.0;
+        summary.frames = frames;
+        summary.sim_seconds = frames / 60.0;
         summary.state = gm ? StateName(gm->m_GameState) : "STARTING";
         summary.distance_km = gm ? gm->m_DistanceCovered : 0;
         summary.top_speed_kmh = topSpeed;
@@ -122,6 +136,12 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
         summary.gear =
             cars && cars->m_selectedCar ? cars->m_selectedCar->m_Controls.m_CurrentGear : 0;
         summary.money = GlobalInfo::g_Money;
+        summary.close_calls = gm ? gm->m_CloseCalls : 0;
+        summary.crashed = crashed;
+        summary.traffic_mode = TrafficModeName(gm ? gm->m_TrafficMode : EnumTrafficMode::ONE_WAY);
+        summary.density = GlobalInfo::g_TrafficDensity;
+        TrafficManager* traffic = TrafficManager::Instance();
+        summary.traffic_spawned = traffic ? traffic->m_TrafficSpawned : 0;
     }
     Scheduler::Get().Clear();
     InputFeed::Reset();
@@ -144,7 +164,9 @@ int RunHeadless(const Options& opts) {
     run.frames = opts.frames
                      ? *opts.frames
                      : static_cast<int>(std::max(1ll, std::llround(*opts.simSeconds * 60.0)));
-    if (!opts.steering.empty()) run.steering = SteeringOption(opts.steering);
+    if (!opts.steering.empty()) run.choices.steering = SteeringOption(opts.steering);
+    if (!opts.traffic.empty()) run.choices.traffic = TrafficOption(opts.traffic);
+    run.choices.density = opts.density;
 
     GameContent content;
     try {

@@ -2,6 +2,7 @@
 // once with the last selected car, stepped at 60 frames per second, and a summary of the run.
 #pragma once
 
+#include "app/quick_run_starter.hpp"
 #include "player_car/car.hpp"
 #include "scene/content.hpp"
 
@@ -15,8 +16,8 @@ struct QuickRunOptions {
     uint32_t seed = 1;
     int frames = 60;
     bool autopilot = false;
-    // A steering mode for this run only (not saved); the saved one otherwise.
-    std::optional<enumSteeringControls> steering;
+    // Steering mode, traffic mode and density for this run only (not saved).
+    QuickRunChoices choices;
 };
 
 struct QuickRunSummary {
@@ -29,16 +30,25 @@ struct QuickRunSummary {
     float time_above_100_s = 0;
     int gear = 0;
     int money = 0;
+    int close_calls = 0;
+    bool crashed = false; // the run ended in a crash
+    std::string traffic_mode;
+    int density = 0;
+    int traffic_spawned = 0;
 
-    // One line: {"seed": ..., ..., "money": ...}
+    // One line: {"seed": ..., ..., "traffic_spawned": ...}
     std::string ToJson() const;
 };
 
 inline constexpr float kQuickRunFrameTime = 1.0f / 60.0f;
 
-// Picks the last selected car, applies the control modes, prepares the car, saves its record
-// and the last selected car, and opens the driving screen: what choosing an environment does.
-void StartQuickRun(std::optional<enumSteeringControls> steering = std::nullopt);
+// Picks the last selected car, applies the control modes and the run's traffic, prepares the
+// car, saves its record and the last selected car, and opens the driving screen: what choosing
+// the traffic and an environment does.
+void StartQuickRun(const QuickRunChoices& choices = {});
+inline void StartQuickRun(std::optional<enumSteeringControls> steering) {
+    StartQuickRun(QuickRunChoices{steering, std::nullopt, std::nullopt});
+}
 
 // Runs on the current preferences store (open it first to keep what the run saves).
 QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options);

@@ -2,13 +2,12 @@
 
 #include "app/headless_runner.hpp"
 
-QuickRunStarter::QuickRunStarter(std::optional<enumSteeringControls> steering)
-    : m_steering(steering) {
+QuickRunStarter::QuickRunStarter(QuickRunChoices choices) : m_choices(choices) {
     DefineMethod("Begin", &QuickRunStarter::Begin);
 }
 
 void QuickRunStarter::Begin() {
-    StartQuickRun(m_steering);
+    StartQuickRun(m_choices);
 }
 
 std::optional<enumSteeringControls> SteeringOption(const std::string& name) {
@@ -16,4 +15,14 @@ std::optional<enumSteeringControls> SteeringOption(const std::string& name) {
     if (name == "tilt") return enumSteeringControls::TiltControls;
     if (name == "wheel") return enumSteeringControls::Steering;
     return std::nullopt;
+}
+
+std::optional<EnumTrafficMode> TrafficOption(const std::string& name) {
+    if (name == "one-way") return EnumTrafficMode::ONE_WAY;
+    if (name == "two-way") return EnumTrafficMode::TWO_WAY;
+    return std::nullopt;
+}
+
+const char* TrafficModeName(EnumTrafficMode mode) {
+    return mode == EnumTrafficMode::TWO_WAY ? "two-way" : "one-way";
 }

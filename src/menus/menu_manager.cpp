@@ -50,6 +50,15 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         SetShown(m_MenuPause, true);
         SetGameState(EnumGameState::PAUSED);
         break;
+    case EnumMenus::Accident:
+        // The road stays in view behind the cracked windscreen.
+        if (SoundsManager* sounds = SoundsManager::Instance()) {
+            sounds->PlaySound(EnumSounds::COLLISION_WITH_CAR, sounds->m_SoundSource);
+            sounds->PlaySound(EnumSounds::COLLISION_WITH_CAR,
+                              sounds->m_SoundSourceForHornFencecrash);
+        }
+        SetShown(m_ImgBrokenGlass, true);
+        break;
     default: // the other screens arrive with the menus and the garage
         break;
     }

@@ -1,5 +1,6 @@
 // Reads content/cars.toml into car records. Every problem names the file, the line and the key.
 #include "scene/car_builder.hpp"
+#include "scene/content_record.hpp"
 #include "scene/content_value.hpp"
 #include "scene/toml_source.hpp"
 
@@ -37,10 +38,7 @@ EnumCarsType CarType(const Reader& r) {
     return it->second;
 }
 
-struct Field {
-    bool required;
-    std::function<void(const Reader&, CarContent&)> read;
-};
+using Field = ContentField<CarContent>;
 
 const std::map<std::string, Field>& Fields() {
     // The most tyre styles a car may offer: the tyre thumbnails hold 11 per family.
@@ -62,8 +60,7 @@ const std::map<std::string, Field>& Fields() {
         {"color",
          {false,
           [](const Reader& r, CarContent& c) {
-              std::vector<float> v = r.Floats(3, 4, ContentRange::Between(0.0, 1.0));
-              c.color = Color(v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f);
+              c.color = ContentColour(r);
           }}},
         {"size",
          {false,
@@ -133,18 +130,7 @@ void CheckConsistency(const std::string& file, const toml::table& table, const C
 CarContent ReadCar(const std::string& file, const toml::table& table) {
     CarContent car;
     car.line = LineOf(table.source());
-    std::set<std::string> seen;
-    for (const auto& [key, node] : table) {
-        std::string name(key.str());
-        auto it = Fields().find(name);
-        if (it == Fields().end())
-            throw ContentError(file, LineOf(key.source()), name, "unknown key");
-        it->second.read(Reader{file, node, name}, car);
-        seen.insert(name);
-    }
-    for (const auto& [name, field] : Fields())
-        if (field.required && !seen.count(name))
-            throw ContentError(file, car.line, name, "missing required key");
+    ReadContentRecord(file, table, Fields(), car);
     CheckConsistency(file, table, car);
     return car;
 }

@@ -111,5 +111,6 @@ GameContent LoadGameContent(const std::filesystem::path& dir) {
     content.cars = LoadCarsContent(dir / "cars.toml");
     content.sounds = LoadSoundsContent(dir / "sounds.toml");
     content.animations = LoadAnimationsContent(dir / "animations.toml");
+    content.traffic = LoadTrafficContent(dir / "traffic.toml");
     return content;
 }

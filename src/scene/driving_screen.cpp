@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 #include "player_car/car_manager.hpp"
+#include "scene/assets/broken_glass.hpp"
 #include "scene/assets/ui_textures.hpp"
 #include "scene/text_shadow.hpp"
 
@@ -379,12 +380,23 @@ void BuildInsufficientBalance(Scene& scene, Transform* canvas, MenuManager& menu
 }
 } // namespace
 
+// The cracked windscreen of a crash, over the whole screen; presses go through it.
+void BuildBrokenGlass(Scene& scene, Transform* canvas, MenuManager& menu) {
+    GameObject* glass = Panel(scene, "ImgBrokenGlass", canvas, nullptr);
+    auto* image = glass->AddComponent<Image>();
+    image->sprite = Assets::MakeBrokenGlassTexture();
+    image->raycastTarget = false;
+    glass->SetActive(false);
+    menu.m_ImgBrokenGlass = glass;
+}
+
 GameObject* BuildDrivingScreen(Scene& scene, MenuManager& menu, CarManager& cars) {
     const Assets::UiTextures ui = Assets::MakeUiTextures();
     GameObject* canvas = CreateCanvas(scene, "Canvas");
     BuildGameplay(scene, canvas->transform(), menu, cars, ui);
     BuildPause(scene, canvas->transform(), menu);
     BuildModeButtons(scene, canvas->transform(), menu);
+    BuildBrokenGlass(scene, canvas->transform(), menu);
     // Last, so it draws over everything and takes presses first.
     BuildInsufficientBalance(scene, canvas->transform(), menu);
     return canvas;

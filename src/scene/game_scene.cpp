@@ -1,5 +1,6 @@
 #include "scene/game_scene.hpp"
 
+#include "game_flow/collision_script.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
@@ -14,6 +15,7 @@
 #include "scene/assets/game_sounds.hpp"
 #include "scene/car_builder.hpp"
 #include "scene/driving_screen.hpp"
+#include "scene/traffic_builder.hpp"
 #include "scene/world_builder.hpp"
 #include "traffic/traffic_manager.hpp"
 
@@ -63,7 +65,7 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     auto* sounds = Controller<SoundsManager>(scene, "SoundsManager");
     Controller<PlayerPrefsManager>(scene, "PlayerPrefsManager");
     auto* cars = Controller<CarManager>(scene, "CarManager");
-    Controller<TrafficManager>(scene, "TrafficManager");
+    auto* traffic = Controller<TrafficManager>(scene, "TrafficManager");
 
     Controller<CamerasManager>(scene, "CamerasManager")->m_GamePlayCamera =
         BuildCameraAndLight(scene);
@@ -74,6 +76,9 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
 
     Transform* carsParent = scene.CreateGameObject("PlayerCars")->transform();
     cars->m_CarsList = BuildPlayerCars(scene, content.cars, carsParent);
+    for (const auto& car : cars->m_CarsList)
+        car->m_CarFull->AddComponent<CollisionScript>();
+    BuildTraffic(scene, content.traffic, *traffic);
 
     // Last: the animations move objects every builder above has made.
     AttachAnimations(scene, content.animations,

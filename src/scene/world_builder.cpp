@@ -35,6 +35,10 @@ constexpr float kStripsAhead = kFogEnd + kCameraPosition.z + kSectionLength + 4;
 // And from here, out of the camera's view behind it.
 constexpr float kStripsBehind = -14;
 
+// The steering keeps a car's centre within 4 m of the middle of the road; the narrowest car is
+// 1.7 m wide, so at the edge its side is 4.85 m out, past this line.
+constexpr float kFenceReachX = 4.8f;
+
 // A hidden template section and the row that copies it; the copies keep its tag and collider.
 // A section's origin is its front piece, so it wraps only once all its pieces are behind the
 // line, out of the camera's view.
@@ -51,9 +55,15 @@ void BuildStrip(Scene& scene, const Assets::StripLayout& strip, Transform* world
     if (strip.fence) {
         section->setTag("Fence");
         auto* box = section->AddComponent<BoxCollider>();
+        // The box reaches in from the rail to where a car held at the road edge touches it.
         const Bounds& bounds = strip.piece.mesh->bounds();
-        box->center = bounds.center + Vector3(0, 0, -back * 0.5f);
-        box->size = bounds.size() + Vector3(0, 0, back);
+        Vector3 lo = bounds.min(), hi = bounds.max();
+        if (bounds.center.x > 0)
+            lo.x = std::min(lo.x, kFenceReachX);
+        else
+            hi.x = std::max(hi.x, -kFenceReachX);
+        box->center = (lo + hi) * 0.5f + Vector3(0, 0, -back * 0.5f);
+        box->size = (hi - lo) + Vector3(0, 0, back);
     }
     section->SetActive(false);
 

@@ -1,35 +1,109 @@
-// The lane table, the live traffic lists with their lookups, and the ray queries.
+// The frame step, the caps, the spawn position, the oncoming pass, removal and the lookups.
 #include "traffic/traffic_manager.hpp"
 
 #include "game_flow/game_manager.hpp"
-#include "platform/physics.hpp"
+#include "game_flow/global_info.hpp"
+#include "platform/time.hpp"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace {
 
-constexpr float kNoOffset = 0.0f;
-
-struct SideRay {
-    const char* tag;
-    Vector3 dir; // for the right side; the left side mirrors x
-    float rightLength;
-    float leftLength;
-};
-
-// Behind, ahead and straight beside for traffic heading near the car's lane; then straight
-// beside and behind for the player's car.
-const SideRay kSideRays[] = {
-    {"Traffic", Vector3(0.5f, 0, -1), 4.5f, 4.5f}, {"Traffic", Vector3(0.5f, 0, 1), 5, 5},
-    {"Traffic", Vector3(1, 0, 0), 3, 4},           {"Player", Vector3(1, 0, 0), 1.8f, 1.8f},
-    {"Player", Vector3(0.5f, 0, -1), 3.5f, 3.5f},
-};
-
-int LaneIndex(EnumRoadLane lane) {
-    return static_cast<int>(lane);
+bool TwoWay() {
+    GameManager* game = GameManager::Instance();
+    return game && game->m_TrafficMode == EnumTrafficMode::TWO_WAY;
 }
 
+bool StillLive(const std::vector<std::shared_ptr<Car>>& live, const std::shared_ptr<Car>& car) {
+    return car && std::find(live.begin(), live.end(), car) != live.end();
+}
+
+// Beyond this, a later car of a direction enters a fixed distance behind the farthest one;
+// otherwise at a fixed line.
+constexpr float kColumnFrom = 50.0f;
+constexpr float kColumnTo = 120.0f;
+constexpr float kColumnStep = 8.0f;
+constexpr float kRestartLine = 58.0f;
+constexpr float kFarthestFloor = -2.0f;
+
 } // namespace
+
+void TrafficManager::Update() {
+    GameManager* game = GameManager::Instance();
+    if (!game || (game->m_GameState != EnumGameState::PLAYING &&
+                  game->m_GameState != EnumGameState::ACCIDENT))
+        return;
+    const size_t sameBefore = m_TrafficCarsListLeftGenerated.size();
+    const size_t oppositeBefore = m_TrafficCarsListRightGenerated.size();
+    if (game->m_GameSpeed > kSameWaySpawnSpeed) GenerateSameWayTraffic();
+    GenerateOppositeWayTraffic();
+    // The copies made this frame are last in their lists until the passes below test them.
+    std::shared_ptr<Car> newSame = m_TrafficCarsListLeftGenerated.size() > sameBefore
+                                       ? m_TrafficCarsListLeftGenerated.back()
+                                       : nullptr;
+    std::shared_ptr<Car> newOpposite = m_TrafficCarsListRightGenerated.size() > oppositeBefore
+                                           ? m_TrafficCarsListRightGenerated.back()
+                                           : nullptr;
+    CarMovementSameSide();
+    CarMovementOppositeSide();
+    m_TrafficSpawned += StillLive(m_TrafficCarsListLeftGenerated, newSame) +
+                        StillLive(m_TrafficCarsListRightGenerated, newOpposite);
+}
+
+int TrafficManager::SameWayCap() const {
+    return TwoWay() ? GlobalInfo::g_TrafficDensity / 2 : GlobalInfo::g_TrafficDensity;
+}
+
+int TrafficManager::OppositeWayCap() const {
+    return TwoWay() ? GlobalInfo::g_TrafficDensity / 2 : 0;
+}
+
+Vector3 TrafficManager::SpawnPosition(EnumRoadLane lane, float height,
+                                      const std::vector<std::shared_ptr<Car>>& live) const {
+    const Vector3& row = m_RoadLane[static_cast<int>(lane)];
+    if (live.empty()) return Vector3(row.x, height, row.z);
+    float far = kFarthestFloor;
+    for (const auto& car : live)
+        if (car && car->m_CarFull) far = std::max(far, car->m_CarFull->transform()->position().z);
+    const float z = (far < kColumnFrom || far > kColumnTo) ? kRestartLine : far + kColumnStep;
+    return Vector3(row.x, height, z);
+}
+
+void TrafficManager::CarMovementOppositeSide() {
+    if (!TwoWay()) return;
+    GameManager* game = GameManager::Instance();
+    const float gameSpeed = game ? game->m_GameSpeed : 0.0f;
+    const float dt = Time::deltaTime();
+    for (int i = 0; i < static_cast<int>(m_TrafficCarsListRightGenerated.size());) {
+        Car& car = *m_TrafficCarsListRightGenerated[static_cast<size_t>(i)];
+        // Facing the player, so its own forward brings it closer.
+        car.m_CarFull->transform()->Translate(
+            Vector3(0, 0, (gameSpeed + car.m_Controls.m_CarMaxSpeed) * dt));
+        if (!TrafficDestroyOppositeWay(i)) ++i;
+    }
+}
+
+namespace {
+bool RemoveIfOff(std::vector<std::shared_ptr<Car>>& list, int index, float aheadLimit) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return false;
+    const std::shared_ptr<Car> car = list[static_cast<size_t>(index)];
+    const float z = car->m_CarFull ? car->m_CarFull->transform()->position().z : 0.0f;
+    if (z <= aheadLimit && z >= TrafficManager::kRemoveBehindZ) return false;
+    list.erase(list.begin() + index);
+    if (car->m_CarFull) Destroy(car->m_CarFull);
+    return true;
+}
+} // namespace
+
+bool TrafficManager::TrafficDestroySameWay(int index) {
+    return RemoveIfOff(m_TrafficCarsListLeftGenerated, index,
+                       m_RoadLane[0].z + kSameWayAheadMargin);
+}
+
+bool TrafficManager::TrafficDestroyOppositeWay(int index) {
+    return RemoveIfOff(m_TrafficCarsListRightGenerated, index,
+                       m_RoadLane[0].z + kOppositeWayAheadMargin);
+}
 
 void TrafficManager::ResetTraffic() {
     for (auto* list : {&m_TrafficCarsListLeftGenerated, &m_TrafficCarsListRightGenerated}) {
@@ -54,67 +128,4 @@ int TrafficManager::FindSceneObjectIndexInOppositeTraffic(const std::string& nam
         if (car && car->m_CarFull && car->m_CarFull->name() == name) return static_cast<int>(i);
     }
     return -1;
-}
-
-RaycastHit TrafficManager::CheckObjectUsingRaycast(const std::string& Tag,
-                                                   const GameObject* originObj, Vector3 dir,
-                                                   float dist, float VOffset,
-                                                   const GameObject* IgnoreSelf) const {
-    if (!originObj || glm::length(dir) == 0.0f) return RaycastHit{};
-    const Transform* from = originObj->transform();
-    const Vector3 origin = from->position() + Vector3(0, VOffset, 0);
-    // The length is measured along the unit direction.
-    const Vector3 direction = glm::normalize(from->rotation() * dir);
-    for (const RaycastHit& hit : Physics::RaycastAll(origin, direction, dist)) {
-        if (!hit.gameObject || !hit.gameObject->CompareTag(Tag)) continue;
-        if (IgnoreSelf && hit.gameObject == IgnoreSelf) continue;
-        return hit; // hits come nearest first
-    }
-    return RaycastHit{};
-}
-
-bool TrafficManager::SideConeBlocked(const Car& currCar, float side) const {
-    const bool right = side > 0;
-    for (const SideRay& ray : kSideRays) {
-        Vector3 dir(ray.dir.x * side, ray.dir.y, ray.dir.z);
-        RaycastHit hit = CheckObjectUsingRaycast(ray.tag, currCar.m_CarFull, dir,
-                                                 right ? ray.rightLength : ray.leftLength,
-                                                 kNoOffset, currCar.m_CarFull);
-        if (!hit.gameObject) continue;
-        if (std::string(ray.tag) == "Player") return true;
-        // Traffic blocks only when it is a live car heading for this lane or a neighbour.
-        int index = FindSceneObjectIndexInTraffic(hit.gameObject);
-        if (index == -1) continue;
-        int heading = LaneIndex(m_TrafficCarsListLeftGenerated[index]->m_ApprocahingLane);
-        if (std::abs(LaneIndex(currCar.m_CurrentLane) - heading) < 2) return true;
-    }
-    return false;
-}
-
-bool TrafficManager::CheckRightCone(const Car& currCar) const {
-    return SideConeBlocked(currCar, 1);
-}
-
-bool TrafficManager::CheckLeftCone(const Car& currCar) const {
-    return SideConeBlocked(currCar, -1);
-}
-
-EnumRoadLane TrafficManager::SetApproachingLane(const Car& currCar) const {
-    using Lane = EnumRoadLane;
-    GameManager* game = GameManager::Instance();
-    const bool twoWay = game && game->m_TrafficMode == EnumTrafficMode::TWO_WAY;
-    switch (currCar.m_CurrentLane) {
-    case Lane::First:
-        return !CheckRightCone(currCar) ? Lane::Second : Lane::First;
-    case Lane::Second:
-        // In two-way traffic the lanes to the right carry oncoming cars.
-        if (!twoWay && !CheckRightCone(currCar)) return Lane::Third;
-        return !CheckLeftCone(currCar) ? Lane::First : Lane::Second;
-    case Lane::Third:
-        if (!CheckRightCone(currCar)) return Lane::Fourth;
-        return !CheckLeftCone(currCar) ? Lane::Second : Lane::Third;
-    case Lane::Fourth:
-        return !CheckLeftCone(currCar) ? Lane::Third : Lane::Fourth;
-    }
-    return currCar.m_CurrentLane;
 }

@@ -1,5 +1,6 @@
-// The road's traffic: the lane table, the live cars of both directions with their lookups, and
-// the ray queries the cars and the player's horn sense the road with.
+// The road's traffic: the lane table, the template cars, the live cars of both directions with
+// their lookups, the frame step that spawns, moves and removes them, the behaviour of cars
+// driving our way, and the ray queries the cars and the player's horn sense the road with.
 #pragma once
 
 #include "platform/scene.hpp"
@@ -16,6 +17,16 @@ class TrafficManager : public ComponentOf<TrafficManager> {
 public:
     static TrafficManager* Instance() { return FindInstance<TrafficManager>(); }
 
+    enum class enumTurn : int { Left = 0, Right = 1 };
+
+    // Where a car leaves the road around the player: behind it, and ahead of the spawn line of
+    // lane First by this much (same direction, oncoming).
+    static constexpr float kRemoveBehindZ = -2.5f;
+    static constexpr float kSameWayAheadMargin = 10.0f;
+    static constexpr float kOppositeWayAheadMargin = 20.0f;
+    // Traffic our way spawns only above this game speed.
+    static constexpr float kSameWaySpawnSpeed = 14.0f;
+
     std::vector<std::shared_ptr<Car>> m_TrafficCarsListLeft;  // same-direction templates
     std::vector<std::shared_ptr<Car>> m_TrafficCarsListRight; // oncoming templates
     // Per lane: x is the lane centre, z the spawn line of an empty road; y is unused.
@@ -26,6 +37,14 @@ public:
     float TimerIndicator = 0;
     float MinTimeBetweenLAneChange = 5;
 
+    // Cars that made it onto the road since the scene started: a copy removed in the frame it
+    // was made (placed beyond the removal line) is not counted.
+    int m_TrafficSpawned = 0;
+
+    // Spawns, moves and removes traffic while driving or crashed; everything stands still in
+    // the other states.
+    void Update() override;
+
     // Destroys every live car's object and empties both live lists.
     void ResetTraffic();
 
@@ -34,12 +53,35 @@ public:
     // Index of the first live oncoming car whose object is named exactly `name`, or -1.
     int FindSceneObjectIndexInOppositeTraffic(const std::string& name) const;
 
+    // Each spawns at most one car, while its direction is below its cap.
+    void GenerateSameWayTraffic();
+    void GenerateOppositeWayTraffic();
+    // Live cars allowed each way by the density and the traffic mode.
+    int SameWayCap() const;
+    int OppositeWayCap() const;
+    // Where a new car of `lane` enters, given the live cars of its direction.
+    Vector3 SpawnPosition(EnumRoadLane lane, float height,
+                          const std::vector<std::shared_ptr<Car>>& live) const;
+
+    // The per-frame passes over the live cars of each direction.
+    void CarMovementSameSide();
+    void CarMovementOppositeSide();
+    // Remove the car at `index` if it has left the road around the player; true when removed.
+    bool TrafficDestroySameWay(int index);
+    bool TrafficDestroyOppositeWay(int index);
+
+    // One frame of sideways movement with the indicator of that side blinking.
+    void Turn(Car& CurrCar, enumTurn EnumTurn);
+    void SEtIndicatorsOff(Car& CurrCar);
+
     // The nearest hit tagged `Tag` along a ray from `originObj` (raised by VOffset in world y),
     // `dir` given in originObj's frame, skipping IgnoreSelf. An empty hit when none qualifies.
     RaycastHit CheckObjectUsingRaycast(const std::string& Tag, const GameObject* originObj,
                                        Vector3 dir, float dist, float VOffset,
                                        const GameObject* IgnoreSelf) const;
 
+    // Index of the nearest live same-direction car ahead of `currCar`, or -1.
+    int CheckForwardCone(const Car& currCar) const;
     // Whether the space beside a same-direction car is taken by traffic heading near its lane
     // or by the player's car.
     bool CheckRightCone(const Car& currCar) const;
@@ -49,4 +91,17 @@ public:
 
 private:
     bool SideConeBlocked(const Car& currCar, float side) const;
+    void StepMovingStraight(Car& car);
+    void StepDecreaseSpeed(Car& car);
+    void StepLaneChanging(Car& car);
+    // The first row of the lane table that applies to a lane-changing car.
+    void LaneChangeRow(Car& car);
+    void Arrive(Car& car, EnumRoadLane lane, bool alsoHeading);
+    void StartBraking(Car& car, const Car& ahead, EnumTrafficMovementStates from, bool lightBrakes);
+    void RearGuard(Car& car, float gameSpeed) const;
+    // A new car in `lane` with a copy of the template's object; Dress places, names and
+    // paints it.
+    std::shared_ptr<Car> MakeCopy(const Car& original, EnumRoadLane lane);
+    void Dress(Car& car, const Car& original, const std::vector<std::shared_ptr<Car>>& live);
+    float LaneX(EnumRoadLane lane) const { return m_RoadLane[static_cast<int>(lane)].x; }
 };

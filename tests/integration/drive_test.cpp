@@ -1,6 +1,6 @@
-// A minute of driving in the full game scene, in every steering and acceleration mode, with
-// the autopilot on the player's controls: speed, distance, gears, the live panels and the car's
-// place across the road checked frame by frame.
+// A minute of driving in the full game scene on an empty road, in every steering and
+// acceleration mode, with the autopilot on the player's controls: speed, distance, gears, the
+// live panels and the car's place across the road checked frame by frame.
 #include "app/autopilot.hpp"
 #include "app/headless_runner.hpp"
 #include "game_flow/game_manager.hpp"
@@ -58,7 +58,8 @@ TEST_P(DriveTest, AMinuteBehavesAsTheRulesSay) {
         },
         5);
     h->Step();
-    StartQuickRun();
+    // No traffic: the rules of driving, not of weaving through it.
+    StartQuickRun(QuickRunChoices{std::nullopt, std::nullopt, 0});
 
     GameManager& game = *GameManager::Instance();
     CarManager& cars = *CarManager::Instance();
