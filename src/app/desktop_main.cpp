@@ -54,8 +54,8 @@ int RunDesktop(const Options& opts) {
     PlayerPrefs::Open();
     int code = 0;
     try {
-        code = RunDesktopLoop(loop, DriveSceneBuilder(content, opts.steering, TrafficOption(opts.traffic),
-                                                       opts.density));
+        code = RunDesktopLoop(loop, DriveSceneBuilder(content, opts.steering,
+                                                      TrafficOption(opts.traffic), opts.density));
     } catch (const ContentError& e) {
         // Content that names objects the scene lacks is found only while the scene is built.
         std::fprintf(stderr, "lanerush: %s\n", e.what());

@@ -57,11 +57,7 @@ const std::map<std::string, Field>& Fields() {
          {false, [](const Reader& r, CarContent& c) { c.tyres_price = r.Int(0, kMaxPrice); }}},
         {"tyre_styles",
          {false, [](const Reader& r, CarContent& c) { c.tyre_styles = r.Int(1, kMaxTyreStyles); }}},
-        {"color",
-         {false,
-          [](const Reader& r, CarContent& c) {
-              c.color = ContentColour(r);
-          }}},
+        {"color", {false, [](const Reader& r, CarContent& c) { c.color = ContentColour(r); }}},
         {"size",
          {false,
           [](const Reader& r, CarContent& c) {

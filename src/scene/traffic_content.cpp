@@ -37,8 +37,7 @@ std::map<std::string, Field> Fields(bool oncoming) {
               c.name = r.String();
               if (c.name.empty()) r.Fail("must not be empty");
           }}},
-        {"type",
-         {true, [](const ContentValue& r, TrafficCarContent& c) { c.type = BodyType(r); }}},
+        {"type", {true, [](const ContentValue& r, TrafficCarContent& c) { c.type = BodyType(r); }}},
         {"size",
          {true,
           [](const ContentValue& r, TrafficCarContent& c) {
@@ -58,8 +57,8 @@ std::map<std::string, Field> Fields(bool oncoming) {
                   c.colors.push_back(ContentColour(ContentValue{r.file, colour, r.key}));
           }}},
         {"start_speed",
-         {!oncoming, [](const ContentValue& r,
-                        TrafficCarContent& c) { c.start_speed = r.Float(kSpeed); }}},
+         {!oncoming,
+          [](const ContentValue& r, TrafficCarContent& c) { c.start_speed = r.Float(kSpeed); }}},
         {"acceleration",
          {!oncoming, [](const ContentValue& r,
                         TrafficCarContent& c) { c.acceleration = r.Float(kAcceleration); }}},
