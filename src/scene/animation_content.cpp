@@ -3,6 +3,7 @@
 
 #include "platform/scene.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
 #include "presentation/animation_manager.hpp"
 #include "presentation/ui_animation_manager.hpp"
 #include "scene/content_value.hpp"
@@ -150,6 +151,17 @@ const std::map<std::string, Field>& Fields() {
               a.progress = r.Float(ContentRange::Between(0.0, 2.0));
           }}},
         {"drive", {true, ReadDrive}},
+        {"play_on",
+         {false,
+          [](const Reader& r, AnimationContent& a) {
+              const toml::array* list = r.node.as_array();
+              if (!list) r.Fail("expected a list of button paths");
+              a.playOnLine = r.Line();
+              for (const toml::node& element : *list) {
+                  a.playOn.push_back(Reader{r.file, element, r.key}.String());
+                  if (a.playOn.back().empty()) r.Fail("a button path must not be empty");
+              }
+          }}},
         {"points", {true, ReadPoints}},
     };
     return kFields;
@@ -221,6 +233,36 @@ AnimationsContent LoadAnimationsContent(const std::filesystem::path& file) {
     return ParseAnimationsContent(TomlSource::ReadFile(file), file.string());
 }
 
+namespace {
+std::vector<Button*> PlayOnButtons(const Scene& scene, const std::string& file,
+                                   const AnimationContent& c) {
+    std::vector<Button*> buttons;
+    for (const std::string& path : c.playOn) {
+        GameObject* obj = scene.FindPath(path);
+        Button* button = obj ? obj->GetComponent<Button>() : nullptr;
+        if (!button)
+            throw ContentError(file, c.playOnLine, "play_on",
+                               "the scene has no button \"" + path + "\"");
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+// Each click plays the animation at `index` of the runner's list (by position: the list may
+// grow, and a runner that is gone plays nothing).
+template <class Runner, class Anim>
+void HookPlayOn(const std::vector<Button*>& buttons, Runner& runner,
+                std::vector<Anim> Runner::*list) {
+    const std::size_t index = (runner.*list).size() - 1;
+    const ObjectRef<Runner> ref(&runner);
+    for (Button* button : buttons)
+        button->onClick.AddListener([ref, list, index] {
+            Runner* r = ref.get();
+            if (r && index < (r->*list).size()) ((r->*list)[index]).PlayAnim();
+        });
+}
+} // namespace
+
 void AttachAnimations(Scene& scene, const AnimationsContent& content, UIAnimationManager& ui,
                       AnimationManager& anims) {
     for (const AnimationContent& c : content.animations) {
@@ -228,6 +270,7 @@ void AttachAnimations(Scene& scene, const AnimationsContent& content, UIAnimatio
         if (!obj)
             throw ContentError(content.file, c.objectLine, "object",
                                "the scene has no object \"" + c.object + "\"");
+        const std::vector<Button*> playOn = PlayOnButtons(scene, content.file, c);
         Transform* t = obj->transform();
         if (c.list == AnimationList::Scene) {
             Animation anim;
@@ -236,6 +279,7 @@ void AttachAnimations(Scene& scene, const AnimationsContent& content, UIAnimatio
             anim.Points = Absolute<CustomTransformation>(c.points, t->localPosition(),
                                                          t->eulerAngles(), t->localScale());
             anims.m_Anims.push_back(std::move(anim));
+            HookPlayOn(playOn, anims, &AnimationManager::m_Anims);
             continue;
         }
         if (!t->isRect())
@@ -249,7 +293,9 @@ void AttachAnimations(Scene& scene, const AnimationsContent& content, UIAnimatio
         anim.m_UIObject = obj;
         anim.Points =
             Absolute<CustomTransform>(c.points, {at.x, at.y, 0}, t->eulerAngles(), t->localScale());
-        (c.list == AnimationList::Menus ? ui.m_StartMenuAnims : ui.m_GameplayTutorialAnims)
-            .push_back(std::move(anim));
+        auto list = c.list == AnimationList::Menus ? &UIAnimationManager::m_StartMenuAnims
+                                                   : &UIAnimationManager::m_GameplayTutorialAnims;
+        (ui.*list).push_back(std::move(anim));
+        HookPlayOn(playOn, ui, list);
     }
 }

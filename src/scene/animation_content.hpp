@@ -32,6 +32,9 @@ struct AnimationContent {
     bool position = false, rotation = false, scale = false;
     // Relative to the object as built: pos and rot are added, scale multiplies.
     std::vector<CustomTransform> points;
+    // Buttons whose click plays the animation again (PlayAnim), with the line of the list.
+    std::vector<std::string> playOn;
+    int playOnLine = 0;
 };
 
 struct AnimationsContent {
@@ -43,7 +46,8 @@ AnimationsContent ParseAnimationsContent(std::string_view text, const std::strin
 AnimationsContent LoadAnimationsContent(const std::filesystem::path& file);
 
 // Finds every animation's object in the built scene and hands the animation to its runner,
-// its keyframes made absolute from where the object stands now. An object the scene does not
-// have throws ContentError at the animation's object key.
+// its keyframes made absolute from where the object stands now, and hooks PlayAnim to the
+// clicks of its play_on buttons. An object or button the scene does not have throws
+// ContentError at the animation's key.
 void AttachAnimations(Scene& scene, const AnimationsContent& content, UIAnimationManager& ui,
                       AnimationManager& anims);

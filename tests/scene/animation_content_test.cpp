@@ -1,6 +1,7 @@
 // content/animations.toml: what the reader refuses, and animations attached to the built scene.
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
 #include "presentation/animation_manager.hpp"
 #include "presentation/ui_animation_manager.hpp"
 #include "scene/animation_content.hpp"
@@ -28,6 +29,7 @@ menu = "Start"
 type = "Alpha"
 drive = ["rotation"]
 progress = 0
+play_on = ["Canvas/Panel/Button"]
 [[animation.points]]
 rot = [0, 0, 0]
 [[animation.points]]
@@ -83,6 +85,7 @@ TEST(AnimationContentTest, RefusesWhatCannotPlayNamingTheLineAndKey) {
         {"[[animation]]\nmenu = \"Garage\"\n", "a.toml:2: menu: unknown menu \"Garage\""},
         {"[[animation]]\ndrive = [\"colour\"]\n", "a.toml:2: drive: unknown property"},
         {"[[animation]]\nobject = \"\"\n", "a.toml:2: object: must not be empty"},
+        {"[[animation]]\nplay_on = \"Canvas/BtnPlay\"\n", "a.toml:2: play_on: expected a list"},
         {"[[animation]]\nlist = \"menus\"\n", "a.toml:1: drive: missing required key"},
         {"[animation]\nlist = 1\n", "a.toml:1: animation: expected [[animation]] tables"},
         {"[[animations]]\n", "a.toml:1: animations: unknown key"},
@@ -104,6 +107,7 @@ struct AttachFixture {
     UIAnimationManager* ui;
     AnimationManager* anims;
     RectTransform* button;
+    Button* click;
     GameObject* prop;
     AttachFixture() {
         Scene::SetActive(&scene);
@@ -112,6 +116,7 @@ struct AttachFixture {
         GameObject* canvas = CreateCanvas(scene, "Canvas");
         GameObject* panel = CreateUIObject(scene, "Panel", canvas->transform());
         GameObject* b = CreateUIObject(scene, "Button", panel->transform());
+        click = b->AddComponent<Button>();
         button = static_cast<RectTransform*>(b->transform());
         button->setAnchoredPosition({300, 40});
         button->setLocalScale({1.5f, 1.5f, 1});
@@ -146,6 +151,17 @@ TEST(AnimationContentTest, KeyframesStartFromWhereTheObjectWasBuilt) {
     EXPECT_NEAR(scene.Points[1].Rot.y, 120.0f, 1e-3f);
 }
 
+TEST(AnimationContentTest, APlayOnButtonPlaysItsAnimationAgain) {
+    AttachFixture f;
+    AttachAnimations(f.scene, ParseAnimationsContent(kGood, "a.toml"), *f.ui, *f.anims);
+    Animation& anim = f.anims->m_Anims[0];
+    anim.progress = 1.5f;
+    anim.CurrIndex = 0;
+    ASSERT_TRUE(f.click->Click());
+    EXPECT_FLOAT_EQ(anim.progress, 0.0f);
+    EXPECT_FLOAT_EQ(f.ui->m_StartMenuAnims[0].progress, 2.0f) << "only the animation it names";
+}
+
 TEST(AnimationContentTest, AnObjectTheSceneLacksOrOfTheWrongKindIsRefused) {
     struct Case {
         const char* from;
@@ -156,6 +172,8 @@ TEST(AnimationContentTest, AnObjectTheSceneLacksOrOfTheWrongKindIsRefused) {
          "a.toml:4: object: the scene has no object \"Canvas/Panel/Knob\""},
         {"\"Canvas/Panel/Button\"", "\"Prop\"",
          "a.toml:4: object: \"Prop\" is not an interface element"},
+        {"play_on = [\"Canvas/Panel/Button\"]", "play_on = [\"Canvas/Panel\"]",
+         "a.toml:19: play_on: the scene has no button \"Canvas/Panel\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
