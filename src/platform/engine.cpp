@@ -7,6 +7,8 @@
 #include "platform/physics.hpp"
 #include "platform/render.hpp"
 #include "platform/scheduler.hpp"
+#include "platform/sdk/main_thread_queue.hpp"
+#include "platform/sdk/sdks.hpp"
 #include "platform/time.hpp"
 #include "platform/ui/event_system.hpp"
 
@@ -54,6 +56,7 @@ void Engine::ResetRunState() {
     Scheduler::Get().Clear();
     InputFeed::Reset();
     GuiPass::Reset();
+    MainThreadQueue::Get().Clear();
 }
 
 void Engine::SetRenderer(IRenderer* renderer) {
@@ -66,6 +69,8 @@ void Engine::Frame(float rawSeconds) {
     Time::BeginFrame(rawSeconds);
     InputFeed::BeginFrame(Time::unscaledDeltaTime());
     RoutePointers(m_scene.Service<EventSystem>());
+    // SDK answers, which may have come from other threads, reach the game here.
+    Sdks::Pump(Time::unscaledDeltaTime());
 
     m_scene.RunUpdate();
     Scheduler::Get().RunDue();

@@ -27,7 +27,8 @@ public:
     void SetRenderer(IRenderer* renderer);
 
     // The process-wide state a new run starts from: time at zero, no delayed calls or
-    // routines, no input held, no GUI state. Runners, tests and benchmarks call it before Load.
+    // routines, no input held, no GUI state, no SDK callbacks waiting. Runners, tests and
+    // benchmarks call it before Load.
     static void ResetRunState();
 
 private:

@@ -17,6 +17,7 @@
 #include "scene/driving_screen.hpp"
 #include "scene/traffic_builder.hpp"
 #include "scene/world_builder.hpp"
+#include "services/my_ads_manager.hpp"
 #include "traffic/traffic_manager.hpp"
 
 #include <map>
@@ -32,6 +33,11 @@ AudioSource* Source(Scene& scene, const std::string& name, Transform* parent, bo
     return source;
 }
 
+// The advertising controller outlives scene reloads: a reload keeps the one already there.
+void BuildServices(Scene& scene) {
+    if (!scene.FindObjectOfType<MyAdsManager>(true))
+        Controller<MyAdsManager>(scene, "MyAdsManager");
+}
 } // namespace
 
 void BuildAudioSources(Scene& scene, SoundsManager& sounds) {
@@ -66,6 +72,7 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     Controller<PlayerPrefsManager>(scene, "PlayerPrefsManager");
     auto* cars = Controller<CarManager>(scene, "CarManager");
     auto* traffic = Controller<TrafficManager>(scene, "TrafficManager");
+    BuildServices(scene);
 
     Controller<CamerasManager>(scene, "CamerasManager")->m_GamePlayCamera =
         BuildCameraAndLight(scene);
