@@ -72,6 +72,8 @@ void StartQuickRun(const QuickRunChoices& choices) {
     CarManager* cars = CarManager::Instance();
     MenuManager* menu = MenuManager::Instance();
     if (!cars || !menu || cars->m_CarsList.empty()) return;
+    // The drive starts at once: no loading screen, no way to the start menu by itself.
+    menu->SkipStartUp();
 
     int last =
         std::clamp(GlobalInfo::g_LastSelectedCar, 0, static_cast<int>(cars->m_CarsList.size()) - 1);

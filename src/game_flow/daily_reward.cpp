@@ -4,6 +4,7 @@
 #include "menus/menu_manager.hpp"
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/time.hpp"
+#include "platform/ui/child_lookup.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace DailyReward {
@@ -17,13 +18,10 @@ void SaveRecord() {
 
 // The text of tile i: its first child.
 void ShowTile(MenuManager& menu, int i, const std::string& text, float scale) {
-    GameObject* panel = menu.m_PnlDailyReward;
-    if (!panel || i >= panel->transform()->childCount()) return;
-    Transform* tile = panel->transform()->GetChild(i);
-    if (tile->childCount() == 0) return;
-    Transform* label = tile->GetChild(0);
-    if (::Text* t = label->gameObject()->GetComponent<::Text>()) t->text = text;
-    label->setLocalScale({scale, scale, scale});
+    GameObject* label = Ui::ChildAt(menu.m_PnlDailyReward, {i, 0});
+    if (!label) return;
+    Ui::SetText(Ui::TextOf(label), text);
+    label->transform()->setLocalScale({scale, scale, scale});
 }
 } // namespace
 

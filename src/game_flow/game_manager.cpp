@@ -4,34 +4,26 @@
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
 #include "platform/application.hpp"
+#include "platform/format.hpp"
 #include "platform/time.hpp"
+#include "platform/ui/child_lookup.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "player_car/car_manager.hpp"
 #include "presentation/sounds_manager.hpp"
 #include "traffic/traffic_manager.hpp"
 
-#include <cstdio>
 #include <string>
 
 namespace {
-std::string OneDecimal(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
-
 // A live panel shows the current stretch in the text of its first child.
 void ShowLivePanel(GameObject* panel, float seconds) {
-    if (!panel) return;
-    panel->SetActive(true);
-    if (panel->transform()->childCount() == 0) return;
-    if (auto* text = panel->transform()->GetChild(0)->gameObject()->GetComponent<Text>())
-        text->text = OneDecimal(seconds);
+    Ui::Show(panel, true);
+    Ui::SetChildText(panel, {0}, Format::F1(seconds));
 }
 
 void HideLivePanel(GameObject* panel) {
-    if (panel) panel->SetActive(false);
+    Ui::Show(panel, false);
 }
 
 void PlayCountdownBeep() {

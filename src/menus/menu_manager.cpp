@@ -2,64 +2,209 @@
 
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
-#include "persistence/player_prefs_manager.hpp"
+#include "menus/menu_steps.hpp"
+#include "platform/application.hpp"
+#include "platform/format.hpp"
+#include "platform/time.hpp"
+#include "platform/ui/child_lookup.hpp"
 #include "platform/ui/graphic.hpp"
-#include "platform/ui/rect_transform.hpp"
 #include "player_car/car_manager.hpp"
+#include "presentation/cameras_manager.hpp"
 #include "presentation/sounds_manager.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+using MenuSteps::PlayButtonSound;
+using MenuSteps::SetGameState;
+
 namespace {
-void SetShown(GameObject* obj, bool shown) {
-    if (obj) obj->SetActive(shown);
+constexpr std::array<const char*, 14> kMenuNames = {
+    "Start",        "Playing", "Paused",    "Gameover", "TrafficSelection", "EnvironmentSelection",
+    "CarSelection", "NONE",    "CUSTOMIZE", "EXIT",     "Settings",         "DailyReward",
+    "Loading",      "Accident"};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
 }
 
-GameObject* FirstChild(GameObject* obj) {
-    if (!obj || obj->transform()->childCount() == 0) return nullptr;
-    return obj->transform()->GetChild(0)->gameObject();
+void PlayMusic(EnumMusic music) {
+    if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayMusic(music);
 }
 
-void SetGameState(EnumGameState state) {
-    if (GameManager* gm = GameManager::Instance()) gm->m_GameState = state;
-}
-
-void PlayButtonSound() {
-    if (SoundsManager* sounds = SoundsManager::Instance())
-        sounds->PlaySound(EnumSounds::BUTTON, sounds->m_SoundSource);
+void ShowCamera(Camera* camera, bool shown) {
+    if (camera) camera->gameObject()->SetActive(shown);
 }
 } // namespace
+
+const char* MenuName(EnumMenus menu) {
+    const auto i = static_cast<size_t>(menu);
+    return i < kMenuNames.size() ? kMenuNames[i] : "NONE";
+}
+
+bool ParseOpenableMenu(const std::string& name, EnumMenus& out) {
+    // Reached from the start menu by its buttons, directly or through the garage.
+    constexpr EnumMenus kOpenable[] = {EnumMenus::Start,
+                                       EnumMenus::CarSelection,
+                                       EnumMenus::CUSTOMIZE,
+                                       EnumMenus::TrafficSelection,
+                                       EnumMenus::EnvironmentSelection,
+                                       EnumMenus::Settings,
+                                       EnumMenus::EXIT,
+                                       EnumMenus::DailyReward};
+    const std::string wanted = Lower(name);
+    for (EnumMenus m : kOpenable) {
+        if (Lower(MenuName(m)) == wanted) {
+            out = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+MenuManager::MenuManager() {
+    DefineMethod("ShowAppOpenApp", &MenuManager::ShowAppOpenApp);
+    DefineMethod("StartMenuDelayCall", &MenuManager::StartMenuDelayCall);
+    DefineMethod("ShowInterGameOver", &MenuManager::ShowInterGameOver);
+    DefineMethod("PlayAgainIfStillCovered", &MenuManager::PlayAgainIfStillCovered);
+}
+
+void MenuManager::Start() {
+    if (m_StartUpSequence) SelectMenu(EnumMenus::Loading);
+    SetCarsIds();
+}
+
+void MenuManager::SkipStartUp() {
+    m_StartUpSequence = false;
+    Starting = false;
+    StartingTyres = false;
+    CancelInvoke("ShowAppOpenApp");
+    CancelInvoke("StartMenuDelayCall");
+}
+
+void MenuManager::Update() {
+    // The capture pacing: one picture per DelayTime, cars first, then tyres.
+    if (Starting) {
+        timer += Time::deltaTime();
+        if (timer > DelayTime) {
+            CaptureCarThumbnailStep();
+            timer = 0;
+        }
+    }
+    if (StartingTyres) {
+        timertyres += Time::deltaTime();
+        if (timertyres > DelayTime) {
+            PopulateTyresRawTextureOnButtonsFromRt();
+            timertyres = 0;
+        }
+    }
+    if (m_SelectedMenu == EnumMenus::Loading) {
+        const float progress = LoadingProgress();
+        if (m_ImgLoadingProgress) m_ImgLoadingProgress->setFillAmount(progress);
+        Ui::SetText(m_TxtLoadingProgress,
+                    Format::Int(static_cast<long long>(progress * 100.0f)) + "%");
+    }
+}
+
+float MenuManager::LoadingProgress() const {
+    const int total = ThumbnailsTotal();
+    if (total <= 0) return Starting || StartingTyres ? 0.0f : 1.0f;
+    return std::clamp(static_cast<float>(ThumbnailsTaken()) / static_cast<float>(total), 0.0f,
+                      1.0f);
+}
 
 void MenuManager::SelectMenu(EnumMenus enumMenus) {
     m_SelectedMenu = enumMenus;
 
+    // The hide list: every panel and every 3D set.
     for (GameObject* panel :
          {m_MenuStart, m_MenuGameOver, m_MenuTrafficSelection, m_MenuEnvironmentSelection,
           m_MenuPause, m_MenuCarSelection, m_MenuGameplay, m_PnlCustomize, m_PnlExit, m_PnlSettings,
-          m_PnlDailyReward, m_ImgBrokenGlass, m_PnlLoading, m_PnlItemRecived, m_PnlLoadingAD})
-        SetShown(panel, false);
+          m_PnlDailyReward})
+        Ui::Show(panel, false);
+    for (GameObject* panel : {m_ImgBrokenGlass, m_PnlLoading, m_PnlItemRecived, m_PnlLoadingAD})
+        Ui::Show(panel, false);
     HideInsufficientBalancePnl();
 
+    CarManager* cars = CarManager::Instance();
+    Car* car = cars && cars->m_selectedCar ? cars->m_selectedCar.get() : nullptr;
+    CamerasManager* cameras = CamerasManager::Instance();
+
     switch (enumMenus) {
+    case EnumMenus::Start: {
+        SetGameState(EnumGameState::STARTING);
+        Ui::Show(m_MenuStart, true);
+        SetMoneyParent(m_MenuStart);
+        PlayMusic(EnumMusic::MENU);
+        GameManager* game = GameManager::Instance();
+        if (!GlobalInfo::g_IsDailyBonusShown && game && game->m_CanGetDailyReaward) {
+            SelectMenu(EnumMenus::DailyReward);
+            GlobalInfo::g_IsDailyBonusShown = true;
+        }
+        setShaderGamePlay();
+        break;
+    }
     case EnumMenus::Playing:
+        if (cameras) {
+            ShowCamera(cameras->m_CarSelectionCamera, false);
+            ShowCamera(cameras->m_TyreCamera, false);
+        }
         SetGameState(EnumGameState::PLAYING);
-        SetShown(m_MenuGameplay, true);
-        if (!GlobalInfo::g_TutorialBrakeDone) SetShown(FirstChild(m_BtnBrake), true);
-        if (SoundsManager* sounds = SoundsManager::Instance())
-            sounds->PlayMusic(EnumMusic::GAMEPLAY);
+        Ui::Show(m_MenuGameplay, true);
+        if (!GlobalInfo::g_TutorialBrakeDone) Ui::ShowChild(m_BtnBrake, {0}, true);
+        PlayMusic(EnumMusic::GAMEPLAY);
         break;
     case EnumMenus::Paused:
-        SetShown(m_MenuPause, true);
+        Ui::Show(m_MenuPause, true);
         SetGameState(EnumGameState::PAUSED);
         break;
+    case EnumMenus::Gameover:
+        SetGameState(EnumGameState::GAMEOVER);
+        Ui::Show(m_MenuGameOver, true);
+        AddRunToLifetimeAndPay();
+        break;
+    case EnumMenus::TrafficSelection:
+        Ui::Show(m_MenuTrafficSelection, true);
+        setShaderGamePlay();
+        break;
+    case EnumMenus::EnvironmentSelection:
+        if (cars && car) cars->SetTyresRotation(car->m_CarID, 0);
+        Ui::Show(m_MenuEnvironmentSelection, true);
+        break;
+    case EnumMenus::CarSelection:
+        Ui::Show(m_MenuCarSelection, true);
+        if (cars && car) cars->SetTyresRotation(car->m_CarID, 30);
+        SetMoneyParent(m_MenuCarSelection);
+        SetShaderGarage();
+        break;
+    case EnumMenus::NONE:
+        break;
+    case EnumMenus::CUSTOMIZE:
+        Ui::Show(m_PnlCustomize, true);
+        SetMoneyParent(m_PnlCarCustomizationOptions);
+        break;
+    case EnumMenus::EXIT:
+        Ui::Show(m_PnlExit, true);
+        break;
+    case EnumMenus::Settings:
+        Ui::Show(m_PnlSettings, true);
+        break;
+    case EnumMenus::DailyReward:
+        Ui::Show(m_PnlDailyReward, true);
+        break;
+    case EnumMenus::Loading:
+        Ui::Show(m_PnlLoading, true);
+        break;
     case EnumMenus::Accident:
-        // The road stays in view behind the cracked windscreen.
         if (SoundsManager* sounds = SoundsManager::Instance()) {
             sounds->PlaySound(EnumSounds::COLLISION_WITH_CAR, sounds->m_SoundSource);
             sounds->PlaySound(EnumSounds::COLLISION_WITH_CAR,
                               sounds->m_SoundSourceForHornFencecrash);
         }
-        SetShown(m_ImgBrokenGlass, true);
-        break;
-    default: // the other screens arrive with the menus and the garage
+        Ui::Show(m_ImgBrokenGlass, true);
         break;
     }
 }
@@ -67,65 +212,124 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
 void MenuManager::OnBtnBackClick() {
     PlayButtonSound();
     switch (m_SelectedMenu) {
-    // Only the menu changes: no pause steps, no countdown.
+    // Only the menu changes: no pause steps, no interstitial, no countdown.
     case EnumMenus::Playing:
         SelectMenu(EnumMenus::Paused);
         break;
     case EnumMenus::Paused:
         SelectMenu(EnumMenus::Playing);
         break;
+    case EnumMenus::EnvironmentSelection:
+        SelectMenu(EnumMenus::TrafficSelection);
+        break;
+    case EnumMenus::TrafficSelection:
+        SelectMenu(EnumMenus::CarSelection);
+        break;
+    case EnumMenus::CUSTOMIZE:
+        if (BackFromCustomize()) SelectMenu(EnumMenus::CarSelection);
+        break;
+    case EnumMenus::Settings: {
+        GameManager* game = GameManager::Instance();
+        SelectMenu(game && game->m_DistanceCovered != 0 ? EnumMenus::Paused : EnumMenus::Start);
+        break;
+    }
+    case EnumMenus::Gameover:
+    case EnumMenus::CarSelection:
+    case EnumMenus::DailyReward:
+        SelectMenu(EnumMenus::Start);
+        break;
+    case EnumMenus::Start:
+    case EnumMenus::NONE:
+    case EnumMenus::EXIT:
+    case EnumMenus::Loading:
+    case EnumMenus::Accident:
+        break;
+    }
+}
+
+void MenuManager::ShowAppOpenApp() {
+    if (m_SelectedMenu != EnumMenus::Loading) return;
+}
+
+void MenuManager::StartMenuDelayCall() {
+    SetMenuCarObject();
+    // A screen asked for on the command line opens over the start menu it is reached from.
+    if (m_MenuAfterStartUp != EnumMenus::Loading && m_MenuAfterStartUp != EnumMenus::Start) {
+        const EnumMenus wanted = m_MenuAfterStartUp;
+        m_MenuAfterStartUp = EnumMenus::Loading;
+        OpenFromStartMenu(wanted);
+    }
+}
+
+void MenuManager::SetMenuCarObject() {
+    SelectMenu(EnumMenus::Start);
+}
+
+void MenuManager::OpenFromStartMenu(EnumMenus menu) {
+    // The buttons a player would press on the way there.
+    switch (menu) {
+    case EnumMenus::CarSelection:
+        OnBtnPlayClick();
+        break;
+    case EnumMenus::CUSTOMIZE:
+        OnBtnPlayClick();
+        OnBtnCustomizeClick();
+        break;
+    case EnumMenus::TrafficSelection:
+        OnBtnPlayClick();
+        OnBtnCarSelectionSelect();
+        break;
+    case EnumMenus::EnvironmentSelection:
+        OnBtnPlayClick();
+        OnBtnCarSelectionSelect();
+        if (GameManager* game = GameManager::Instance())
+            TrafficModeSelection(static_cast<int>(game->m_TrafficMode));
+        break;
+    case EnumMenus::Settings:
+        OnBtnSettings();
+        break;
+    case EnumMenus::EXIT:
+        OnBtnExit();
+        break;
+    case EnumMenus::DailyReward:
+        OnBtnDailyReward();
+        break;
     default:
         break;
     }
 }
 
-void MenuManager::OnBtnPauseClick() {
-    PauseGame();
-    // The pause interstitial comes with advertising.
-}
-
-void MenuManager::PauseGame() {
-    if (GameManager* gm = GameManager::Instance()) gm->m_timerForPlayStart = -1;
-    CarManager* cars = CarManager::Instance();
-    if (cars && cars->m_selectedCar) {
-        Car& car = *cars->m_selectedCar;
-        if (car.m_TyresParent) {
-            Transform* wheels = car.m_TyresParent->transform();
-            for (int mark : {4, 5})
-                if (mark < wheels->childCount())
-                    wheels->GetChild(mark)->gameObject()->SetActive(false);
-        }
-        car.m_Controls.InitSteeringWheelControl();
-    }
-    PlayButtonSound();
-    SelectMenu(EnumMenus::Paused);
-}
-
-void MenuManager::OnBtnResumeClick() {
-    if (CarManager* cars = CarManager::Instance())
-        cars->m_AccelerationState =
-            GlobalInfo::g_AccelerationControl == enumAccelerationControls::Auto
-                ? CarManager::EnumAccelerationStates::Accelrate
-                : CarManager::EnumAccelerationStates::Nuetral;
-    SetShown(m_MenuPause, false);
-    SetShown(m_MenuGameplay, true);
-    // The menu stays Paused until the countdown reaches "Go!".
-    if (GameManager* gm = GameManager::Instance()) gm->m_timerForPlayStart = 3;
-    if (m_Txt321Go) m_Txt321Go->text = "3";
+void MenuManager::OnBtnPlayClick() {
+    SelectMenu(EnumMenus::CarSelection);
     PlayButtonSound();
 }
 
-void MenuManager::ShowInsufficientBalancePnl() {
-    SetShown(m_PnlInsufficientBalance, true);
+void MenuManager::OnBtnSettings() {
+    PlayButtonSound();
+    SelectMenu(EnumMenus::Settings);
 }
 
-void MenuManager::HideInsufficientBalancePnl() {
-    SetShown(m_PnlInsufficientBalance, false);
+void MenuManager::OnBtnExit() {
+    PlayButtonSound();
+    SelectMenu(EnumMenus::EXIT);
 }
 
-void MenuManager::OnBuySomethingForCar() {
-    if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
-        prefs->SetPlayerPrefsData(enumPlayerPrefsData::CarsInfo);
-        prefs->SetPlayerPrefsData(enumPlayerPrefsData::Money);
-    }
+void MenuManager::BtnExitYes() {
+    PlayButtonSound();
+    Application::Quit();
+}
+
+void MenuManager::BtnExitNo() {
+    PlayButtonSound();
+    SelectMenu(EnumMenus::Start);
+}
+
+void MenuManager::OnBtnPrivacyPolicy() {
+    PlayButtonSound();
+    Application::OpenURL(m_PrivacyPolicyUrl);
+}
+
+void MenuManager::OnBtnRateUs() {
+    PlayButtonSound();
+    Application::OpenURL(m_StorePageUrl);
 }

@@ -1,10 +1,26 @@
 // The controller of every screen: exactly one menu is current; SelectMenu hides every panel,
 // then shows what the chosen menu needs and sets the game state it implies.
+//
+// One unit per screen group; this header keeps one section per group, in the same order:
+//   menu_manager.cpp           the state machine: SelectMenu, Back, start-up, start menu, exit
+//   menu_manager_gameplay.cpp  driving screen, pause and resume
+//   menu_manager_gameover.cpp  game-over summary, payout, play again, continue, replay
+//   menu_manager_wallet.cpp    wallet, reward panel, insufficient balance, daily reward
+//   menu_manager_choices.cpp   traffic-mode and environment choices
+//   menu_manager_settings.cpp  settings panel and the start-up routine that applies them
+//   menu_manager_garage*.cpp   car selection, customisation, tyres, thumbnails
 #pragma once
 
+#include "platform/math.hpp"
 #include "platform/scene.hpp"
+#include "platform/scheduler.hpp"
 
+#include <string>
+
+class Image;
+class Slider;
 class Text;
+class TextMesh;
 class RectTransform;
 
 enum class EnumMenus : int {
@@ -24,6 +40,12 @@ enum class EnumMenus : int {
     Accident = 13,
 };
 
+// The name of a menu value ("Start", "CarSelection", ...).
+const char* MenuName(EnumMenus menu);
+// The menu a player can reach from the start menu with that name, in any case ("settings",
+// "CUSTOMIZE"); false for an unknown name and for the menus only a run leads to.
+bool ParseOpenableMenu(const std::string& name, EnumMenus& out);
+
 // The kinds of notice the reward panel shows, one row each.
 enum class EnumItemReceived : int { CashReward = 0, EnvironmentUnlocked = 1 };
 
@@ -31,24 +53,66 @@ class MenuManager : public ComponentOf<MenuManager> {
 public:
     static MenuManager* Instance() { return FindInstance<MenuManager>(); }
 
-    // Panels hidden by every menu change; a null panel is one this scene does not have.
-    GameObject* m_MenuStart = nullptr;
-    GameObject* m_MenuGameOver = nullptr;
-    GameObject* m_MenuTrafficSelection = nullptr;
-    GameObject* m_MenuEnvironmentSelection = nullptr;
-    GameObject* m_MenuPause = nullptr;
-    GameObject* m_MenuCarSelection = nullptr;
-    GameObject* m_MenuGameplay = nullptr;
-    GameObject* m_PnlCustomize = nullptr;
-    GameObject* m_PnlExit = nullptr;
-    GameObject* m_PnlSettings = nullptr;
-    GameObject* m_PnlDailyReward = nullptr;
-    GameObject* m_ImgBrokenGlass = nullptr;
-    GameObject* m_PnlLoading = nullptr;
-    GameObject* m_PnlItemRecived = nullptr;
-    GameObject* m_PnlLoadingAD = nullptr;
-    GameObject* m_PnlInsufficientBalance = nullptr;
+    MenuManager();
 
+    // ---- State machine and start-up (menu_manager.cpp) ----------------------------------
+
+    EnumMenus m_SelectedMenu = EnumMenus::Start;
+    // The interface root.
+    GameObject* m_Canvas = nullptr;
+    // The loading panel; its progress bar's fill (a filled image) follows the thumbnails.
+    GameObject* m_PnlLoading = nullptr;
+    Image* m_ImgLoadingProgress = nullptr;
+    Text* m_TxtLoadingProgress = nullptr;
+
+    void Start() override;
+    void Update() override;
+
+    void SelectMenu(EnumMenus enumMenus);
+    // Back buttons of every panel, Esc and the gamepad's B.
+    void OnBtnBackClick();
+
+    // Scheduled by name once the last tyre picture is taken: the app-open ad 2 s later if the
+    // loading screen is still up, the start menu 4 s later.
+    void ShowAppOpenApp();
+    void StartMenuDelayCall();
+    void SetMenuCarObject();
+    // Start-up progress for the loading bar, 0 to 1.
+    float LoadingProgress() const;
+    // False for a drive started at once (the quick run, driving tests): the saved settings
+    // still reach the sound and the panels, but no capture runs, the garage keeps its car and
+    // the loading screen never gives way to the start menu by itself.
+    bool m_StartUpSequence = true;
+    // Ends the start-up sequence where it stands, for a drive that starts at once.
+    void SkipStartUp();
+    // A menu to open once the start menu is up (--menu); Loading for none.
+    EnumMenus m_MenuAfterStartUp = EnumMenus::Loading;
+    // Opens a menu reachable from the start menu by the buttons a player would press.
+    void OpenFromStartMenu(EnumMenus menu);
+
+    // ---- Start menu and exit (menu_manager.cpp) ------------------------------------------
+
+    GameObject* m_MenuStart = nullptr;
+    GameObject* m_PnlExit = nullptr;
+    // The start-menu car's statistics, beside it in the 3D set.
+    TextMesh* m_MainMenuCarAcheivemnetText = nullptr;
+    // The pages the start menu links to; the scene sets them from the content's settings.
+    std::string m_PrivacyPolicyUrl;
+    std::string m_StorePageUrl;
+
+    void OnBtnPlayClick();
+    void OnBtnSettings();
+    void OnBtnExit();
+    void BtnExitYes();
+    void BtnExitNo();
+    void OnBtnPrivacyPolicy();
+    void OnBtnRateUs();
+
+    // ---- Driving, pause and accident (menu_manager_gameplay.cpp) -------------------------
+
+    GameObject* m_MenuGameplay = nullptr;
+    GameObject* m_MenuPause = nullptr;
+    GameObject* m_ImgBrokenGlass = nullptr;
     // Driving-screen controls and gauges. The first child of m_BtnBrake and of m_BtnHorn is
     // its tutorial hint.
     GameObject* m_ButtonsSteering = nullptr;
@@ -58,41 +122,139 @@ public:
     RectTransform* m_BrakeButtonGameplay = nullptr;
     Text* m_TxtGear = nullptr;
     Transform* m_ImgRpmNeedle = nullptr;
-
     // Live read-outs of a run. Each panel's first child carries its text.
     Text* m_Txt321Go = nullptr;
     Text* m_TxtCloseCallGameplay = nullptr;
     GameObject* m_PnlTimeAbove100Gameplay = nullptr;
     GameObject* m_PnlTimeInOppositeLaneGameplay = nullptr;
 
-    // Settings buttons whose first child shows the steering and acceleration mode.
-    GameObject* m_BtnSettingTilt = nullptr;
-    GameObject* m_BtnSettingAcceleration = nullptr;
-
-    EnumMenus m_SelectedMenu = EnumMenus::Start;
-
-    void SelectMenu(EnumMenus enumMenus);
-
-    // Button handlers.
-    void OnBtnBackClick();
     void OnBtnPauseClick();
-    void OnBtnResumeClick();
     void PauseGame();
+    void OnBtnResumeClick();
 
-    void ShowInsufficientBalancePnl();
-    void HideInsufficientBalancePnl();
-    // Saves the selected car's record, then the cash, after a purchase for the car.
-    void OnBuySomethingForCar();
+    // ---- Game over (menu_manager_gameover.cpp) -------------------------------------------
 
-    // Wallet, money and the reward panel (menu_manager_wallet.cpp). The wallet's children are
-    // the distance block (text: second child), the coins block (first child) and the cash
-    // block (second child).
+    // The third child's first child is the cash-earned text.
+    GameObject* m_MenuGameOver = nullptr;
+    // Each row's first child is its cash text.
+    Text* m_TxtTripDistance = nullptr;
+    Text* m_TxtCloseCall = nullptr;
+    Text* m_TxtTimeAboveHundred = nullptr;
+    Text* m_TxtTimeInOppositeLane = nullptr;
+    Text* m_TxtScore = nullptr;
+    Text* m_TxtHighScoreCoins = nullptr;
+    Text* m_TxtTotalCashGameOverPnl = nullptr;
+    // The continue button's first child is its caption, which names the price.
+    GameObject* m_BtnContinue = nullptr;
+    // Covers the game-over screen while an interstitial is about to show.
+    GameObject* m_PnlLoadingAD = nullptr;
+
+    // The game-over step: the unlock notice, the run's distance into the lifetime total, the
+    // summary and its payment, and the saves.
+    void AddRunToLifetimeAndPay();
+    void SetGameOverInfo();
+    void OnBtnPlayAgainClick();
+    void ShowInterGameOver();
+    void PlayAgain();
+    void OnBtnRePlayClick();
+    void OnBtnContinueFromHereClick();
+    // A ready interstitial that never opened leaves the cover up: the new run starts anyway.
+    void PlayAgainIfStillCovered();
+
+    // What this run has already been paid at earlier game overs, so a continued run pays and
+    // adds only what it gained since; a new run starts from zero.
+    struct RunPaid {
+        float distance = 0;
+        int rowCash = 0;
+        bool highScoreBonus = false;
+    } m_RunPaid;
+
+    // ---- Wallet, rewards and balance (menu_manager_wallet.cpp) ---------------------------
+
+    // The wallet's children are the distance block (text: second child), the coins block
+    // (first child) and the cash block (second child).
     GameObject* m_Money = nullptr;
+    // The second child holds one row per EnumItemReceived kind; the cash row's first child is
+    // the amount.
+    GameObject* m_PnlItemRecived = nullptr;
+    GameObject* m_PnlInsufficientBalance = nullptr;
+    GameObject* m_PnlDailyReward = nullptr;
+
     void SetMoneyParent(GameObject* ParentGO);
     void UpdateMoneyAndCoins(int money, int coins);
     void ShowItemRecievedPnl(EnumItemReceived enumItem, int cash);
     void HideItemRecievedPnl();
+    void ShowInsufficientBalancePnl();
+    void HideInsufficientBalancePnl();
+    // Saves the selected car's record, then the cash, after a purchase for the car.
+    void OnBuySomethingForCar();
     // Daily-reward buttons: the start menu's, and each tile's with its index.
     void OnBtnDailyReward();
     void OnBtnGetYourDailyRewardClick(int day);
+
+    // ---- Traffic and environment choices (menu_manager_choices.cpp) ----------------------
+
+    GameObject* m_MenuTrafficSelection = nullptr;
+    // Its third child holds one button per environment record, in list order; each button's
+    // first child is its lock overlay, whose first child is the overlay's text.
+    GameObject* m_MenuEnvironmentSelection = nullptr;
+
+    void TrafficModeSelection(int mode);
+    void EnvironmentSelection(int Env);
+
+    // ---- Settings (menu_manager_settings.cpp) --------------------------------------------
+
+    GameObject* m_PnlSettings = nullptr;
+    // Music and sound rows: the row's own image shows on or off, its second child holds the
+    // volume slider.
+    GameObject* m_BtnSettingMusic = nullptr;
+    GameObject* m_BtnSettingSound = nullptr;
+    // Control-mode buttons whose first child shows the steering and acceleration mode.
+    GameObject* m_BtnSettingTilt = nullptr;
+    GameObject* m_BtnSettingAcceleration = nullptr;
+    Slider* m_sldrTrafficDensity = nullptr;
+
+    void OnBtnMusicClick(bool isToggle);
+    void OnBtnSoundClick(bool isToggle);
+    void OnslidrChangeMusicSoundVolume(int MusicSound);
+    void SetVolumeMusicSound();
+    void OnSliderChangeTrafficDensity();
+    void DeleteAllPlayerPrefs();
+    // Started by the preferences manager once it has loaded: applies them 0.1 s later and
+    // starts the thumbnail capture.
+    Routine SetUIFromPlayerPrefs();
+    void SetMainMenuCarAcheivemntText();
+    void setShaderGamePlay();
+    void SetShaderGarage();
+
+    // ---- Garage: car selection, customisation, tyres (menu_manager_garage*.cpp) ----------
+
+    GameObject* m_MenuCarSelection = nullptr;
+    GameObject* m_PnlCustomize = nullptr;
+    GameObject* m_PnlCarCustomizationOptions = nullptr;
+
+    // Thumbnail capture at start-up, one picture per DelayTime.
+    float DelayTime = 0.05f;
+    float timer = 0;
+    float timertyres = 0;
+    bool Starting = false;
+    bool StartingTyres = false;
+    int CurrBtn = 0;
+    int CurrTyreInd1 = 1;
+    int CurrTyreInd2 = 0;
+
+    void SetCarsIds();
+    // Shows car `index` on the garage stage.
+    void CarDisplayForSelection(int ID, int index);
+    // One step of each capture; the last tyre step schedules the way to the start menu.
+    void CaptureCarThumbnailStep();
+    void PopulateTyresRawTextureOnButtonsFromRt();
+    // Pictures taken so far and the number the capture takes, for the loading bar.
+    int ThumbnailsTaken() const;
+    int ThumbnailsTotal() const;
+    void OnBtnCarSelectionSelect();
+    void OnBtnCustomizeClick();
+    // Back on the customisation screen: true when it leads on to car selection, false when
+    // it only closed something within the screen.
+    bool BackFromCustomize();
 };

@@ -1,45 +1,21 @@
-#include "menus/menu_manager.hpp"
-
 #include "game_flow/daily_reward.hpp"
 #include "game_flow/global_info.hpp"
+#include "menus/menu_manager.hpp"
 #include "persistence/player_prefs_manager.hpp"
+#include "platform/format.hpp"
+#include "platform/ui/child_lookup.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 
-#include <array>
-#include <charconv>
-
 namespace {
-Transform* Child(Transform* parent, int index) {
-    return parent && index < parent->childCount() ? parent->GetChild(index) : nullptr;
-}
-
-// The text on child `child` of block `block` of the wallet.
-Text* WalletText(GameObject* wallet, int block, int child) {
-    Transform* t = Child(Child(wallet ? wallet->transform() : nullptr, block), child);
-    return t ? t->gameObject()->GetComponent<Text>() : nullptr;
-}
-Text* DistanceText(GameObject* wallet) {
-    return WalletText(wallet, 0, 1);
-}
-Text* CoinsText(GameObject* wallet) {
-    return WalletText(wallet, 1, 0);
-}
-Text* CashText(GameObject* wallet) {
-    return WalletText(wallet, 2, 1);
-}
-
-// One decimal, "." whatever the locale.
-std::string OneDecimal(float v) {
-    std::array<char, 64> buf{};
-    auto [end, ec] =
-        std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, 1);
-    return ec == std::errc() ? std::string(buf.data(), end) : std::string("0.0");
+// The wallet's three texts: distance, coins, cash.
+void SetDistanceText(GameObject* wallet) {
+    Ui::SetChildText(wallet, {0, 1}, Format::F1(GlobalInfo::g_TotalDistanceCovered) + "Km");
 }
 
 void RefreshCashAndCoins(GameObject* wallet) {
-    if (Text* t = CashText(wallet)) t->text = std::to_string(GlobalInfo::g_Money) + "$";
-    if (Text* t = CoinsText(wallet)) t->text = std::to_string(GlobalInfo::g_Coins);
+    Ui::SetChildText(wallet, {2, 1}, Format::Int(GlobalInfo::g_Money) + "$");
+    Ui::SetChildText(wallet, {1, 0}, Format::Int(GlobalInfo::g_Coins));
 }
 } // namespace
 
@@ -55,8 +31,7 @@ void MenuManager::SetMoneyParent(GameObject* ParentGO) {
         rect->setAnchoredPosition({0, 0});
     }
     RefreshCashAndCoins(m_Money);
-    if (Text* t = DistanceText(m_Money))
-        t->text = OneDecimal(GlobalInfo::g_TotalDistanceCovered) + "Km";
+    SetDistanceText(m_Money);
 }
 
 void MenuManager::UpdateMoneyAndCoins(int money, int coins) {
@@ -69,25 +44,33 @@ void MenuManager::UpdateMoneyAndCoins(int money, int coins) {
     RefreshCashAndCoins(m_Money);
 }
 
-// The second child holds one row per kind, in the order of EnumItemReceived; the cash row's
-// first child is the amount.
 void MenuManager::ShowItemRecievedPnl(EnumItemReceived enumItem, int cash) {
     if (!m_PnlItemRecived) return;
     m_PnlItemRecived->SetActive(true);
-    Transform* rows = Child(m_PnlItemRecived->transform(), 1);
-    if (!rows) return;
-    for (int i = 0; i < rows->childCount(); ++i)
-        rows->GetChild(i)->gameObject()->SetActive(false);
-    Transform* row = Child(rows, static_cast<int>(enumItem));
-    if (!row) return;
-    row->gameObject()->SetActive(true);
-    if (enumItem != EnumItemReceived::CashReward) return;
-    if (Transform* amount = Child(row, 0))
-        if (Text* t = amount->gameObject()->GetComponent<Text>()) t->text = std::to_string(cash);
+    GameObject* rows = Ui::ChildAt(m_PnlItemRecived, {1});
+    Ui::HideChildren(rows);
+    GameObject* row = Ui::ChildAt(rows, {static_cast<int>(enumItem)});
+    Ui::Show(row, true);
+    if (enumItem == EnumItemReceived::CashReward) Ui::SetChildText(row, {0}, Format::Int(cash));
 }
 
 void MenuManager::HideItemRecievedPnl() {
-    if (m_PnlItemRecived) m_PnlItemRecived->SetActive(false);
+    Ui::Show(m_PnlItemRecived, false);
+}
+
+void MenuManager::ShowInsufficientBalancePnl() {
+    Ui::Show(m_PnlInsufficientBalance, true);
+}
+
+void MenuManager::HideInsufficientBalancePnl() {
+    Ui::Show(m_PnlInsufficientBalance, false);
+}
+
+void MenuManager::OnBuySomethingForCar() {
+    if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
+        prefs->SetPlayerPrefsData(enumPlayerPrefsData::CarsInfo);
+        prefs->SetPlayerPrefsData(enumPlayerPrefsData::Money);
+    }
 }
 
 void MenuManager::OnBtnDailyReward() {

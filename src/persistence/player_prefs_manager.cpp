@@ -3,6 +3,7 @@
 #include "game_flow/daily_reward.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
+#include "menus/menu_manager.hpp"
 #include "persistence/car_info_record.hpp"
 #include "platform/prefs.hpp"
 #include "player_car/car_manager.hpp"
@@ -123,14 +124,9 @@ const char* PlayerPrefsKey(enumPlayerPrefsData key) {
 
 void PlayerPrefsManager::InitValue() {
     GetPlayerPrefsData(K::ALL);
-    StartCoroutine(ApplyLoadedSettings());
-}
-
-// Stands in for the settings screen's routine, which takes over these steps when it arrives:
-// so far only the daily-reward record needs applying.
-Routine PlayerPrefsManager::ApplyLoadedSettings() {
-    co_await WaitForSeconds(0.1f);
-    if (GameManager* game = GameManager::Instance()) game->SetLastRewardDateTimeStatus();
+    // The menus apply what was loaded to the interface a moment later.
+    if (MenuManager* menu = MenuManager::Instance())
+        menu->StartCoroutine(menu->SetUIFromPlayerPrefs());
 }
 
 void PlayerPrefsManager::GetPlayerPrefsData(enumPlayerPrefsData key) {

@@ -61,7 +61,4 @@ public:
     // The saved m_Locked of an environment, by the name of its type: 1 (available) for DESERT
     // and 0 for the others when never saved.
     static int GetEnvironmentLocked(const std::string& environmentType);
-
-private:
-    Routine ApplyLoadedSettings();
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/child_lookup.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/listeners.hpp"

@@ -6,6 +6,7 @@
 #include "platform/audio.hpp"
 #include "platform/render.hpp"
 #include "platform/time.hpp"
+#include "platform/ui/child_lookup.hpp"
 #include "player_car/car.hpp"
 #include "player_car/car_manager.hpp"
 #include "player_car/driving_helpers.hpp"
@@ -28,7 +29,7 @@ float EnginePitchBase(int gear) {
 
 void ShowGear(int gear) {
     if (MenuManager* menu = MenuManager::Instance())
-        CarDriving::SetLabel(menu->m_TxtGear, std::to_string(gear));
+        Ui::SetText(menu->m_TxtGear, std::to_string(gear));
 }
 
 bool MainSourcePlaysEngineOf(const Car& car) {

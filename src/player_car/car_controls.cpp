@@ -46,8 +46,8 @@ void CarManager::OnBtnAccelerationControls(int Value) {
     MenuManager* menu = MenuManager::Instance();
     if (!GlobalInfo::g_TutorialBrakeDone) {
         // Saved together with the horn flag, once the horn has been sounded too.
-        CarDriving::SetFirstChildActive(menu ? menu->m_BtnBrake : nullptr, false);
-        CarDriving::SetFirstChildActive(menu ? menu->m_BtnHorn : nullptr, true);
+        Ui::ShowChild(menu ? menu->m_BtnBrake : nullptr, {0}, false);
+        Ui::ShowChild(menu ? menu->m_BtnHorn : nullptr, {0}, true);
         GlobalInfo::g_TutorialBrakeDone = true;
     }
     m_AccelerationState = static_cast<EnumAccelerationStates>(Value);
@@ -124,7 +124,7 @@ void CarManager::SwitchAccelerationControls(int selectedcontrol) {
     using Mode = enumAccelerationControls;
     MenuManager* menu = MenuManager::Instance();
     GameObject* accelerationButtons = menu ? menu->m_ButtonsAcceleration : nullptr;
-    CarDriving::SetActive(accelerationButtons, false);
+    Ui::Show(accelerationButtons, false);
     SetBrakeButtonX(menu, kBrakeButtonXAuto);
 
     if (selectedcontrol == static_cast<int>(Mode::None)) {
@@ -134,7 +134,7 @@ void CarManager::SwitchAccelerationControls(int selectedcontrol) {
         } else if (GlobalInfo::g_AccelerationControl == Mode::Auto) {
             GlobalInfo::g_AccelerationControl = Mode::Manual;
             m_AccelerationState = EnumAccelerationStates::Nuetral;
-            CarDriving::SetActive(accelerationButtons, true);
+            Ui::Show(accelerationButtons, true);
             SetBrakeButtonX(menu, kBrakeButtonXManual);
         }
         if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
@@ -142,14 +142,14 @@ void CarManager::SwitchAccelerationControls(int selectedcontrol) {
     } else {
         GlobalInfo::g_AccelerationControl = static_cast<Mode>(selectedcontrol);
         if (GlobalInfo::g_AccelerationControl == Mode::Manual) {
-            CarDriving::SetActive(accelerationButtons, true);
+            Ui::Show(accelerationButtons, true);
             SetBrakeButtonX(menu, kBrakeButtonXManual);
         }
     }
 
     GameObject* label = menu ? menu->m_BtnSettingAcceleration : nullptr;
     if (GlobalInfo::g_AccelerationControl == Mode::Manual)
-        CarDriving::SetFirstChildLabel(label, "Manual");
+        Ui::SetChildText(label, {0}, "Manual");
     else if (GlobalInfo::g_AccelerationControl == Mode::Auto)
-        CarDriving::SetFirstChildLabel(label, "Auto");
+        Ui::SetChildText(label, {0}, "Auto");
 }

@@ -5,6 +5,7 @@
 #include "menus/menu_manager.hpp"
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/physics.hpp"
+#include "platform/ui/child_lookup.hpp"
 #include "player_car/car_manager.hpp"
 #include "player_car/driving_helpers.hpp"
 #include "presentation/sounds_manager.hpp"
@@ -38,7 +39,7 @@ void CarManager::OnBtnHornDown() {
     if (game && game->m_GameState == EnumGameState::PAUSED) return;
     if (!GlobalInfo::g_TutorialHornDone) {
         MenuManager* menu = MenuManager::Instance();
-        CarDriving::SetFirstChildActive(menu ? menu->m_BtnHorn : nullptr, false);
+        Ui::ShowChild(menu ? menu->m_BtnHorn : nullptr, {0}, false);
         GlobalInfo::g_TutorialHornDone = true;
         // One key holds both tutorial flags at the next start.
         if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance())
@@ -64,11 +65,11 @@ void CarManager::OnBtnHornDown() {
     if (SoundsManager* sounds = SoundsManager::Instance())
         sounds->PlaySound(EnumSounds::FROM_PARAMETER, sounds->m_SoundSourceForHornFencecrash,
                           car.m_Horn);
-    CarDriving::SetActive(car.m_HeadLights, true);
+    Ui::Show(car.m_HeadLights, true);
 }
 
 void CarManager::OnBtnHornUp() {
-    if (m_selectedCar) CarDriving::SetActive(m_selectedCar->m_HeadLights, false);
+    if (m_selectedCar) Ui::Show(m_selectedCar->m_HeadLights, false);
     if (SoundsManager* sounds = SoundsManager::Instance())
         sounds->PlaySound(EnumSounds::NONE, sounds->m_SoundSourceForHornFencecrash);
 }

@@ -4,8 +4,10 @@
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
+#include "platform/format.hpp"
 #include "platform/render.hpp"
 #include "platform/time.hpp"
+#include "platform/ui/child_lookup.hpp"
 #include "player_car/driving_helpers.hpp"
 #include "presentation/sounds_manager.hpp"
 
@@ -21,9 +23,8 @@ void CarManager::Update() {
     switch (game->m_GameState) {
     case EnumGameState::PLAYING:
         ControlUpdate();
-        CarDriving::SetLabel(m_TxtSpeed,
-                             CarDriving::FormatFixed(game->m_GameSpeed * 3.6f, 0) + "Km/h");
-        CarDriving::SetLabel(m_TxtDistance, CarDriving::FormatFixed(game->m_DistanceCovered, 1));
+        Ui::SetText(m_TxtSpeed, Format::Fixed(game->m_GameSpeed * 3.6f, 0) + "Km/h");
+        Ui::SetText(m_TxtDistance, Format::Fixed(game->m_DistanceCovered, 1));
         break;
     case EnumGameState::ACCIDENT:
         // Falls back at the speed difference to the car it hit (oncoming speeds count negative).
@@ -68,7 +69,7 @@ void CarManager::InitializeParams() {
         car.m_Horn = sounds->GetCarHornSoundFromType(car.m_CarType);
     }
     if (MenuManager* menu = MenuManager::Instance())
-        CarDriving::SetLabel(menu->m_TxtGear, std::to_string(car.m_Controls.m_CurrentGear));
+        Ui::SetText(menu->m_TxtGear, std::to_string(car.m_Controls.m_CurrentGear));
     m_AccelerationState = GlobalInfo::g_AccelerationControl == enumAccelerationControls::Auto
                               ? EnumAccelerationStates::Accelrate
                               : EnumAccelerationStates::Nuetral;

@@ -5,6 +5,7 @@
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/input.hpp"
 #include "platform/time.hpp"
+#include "platform/ui/child_lookup.hpp"
 #include "player_car/car.hpp"
 #include "player_car/car_manager.hpp"
 #include "player_car/driving_helpers.hpp"
@@ -185,7 +186,7 @@ void CarManager::SwitchSteeringControls(int selectedcontrol) {
     using Mode = enumSteeringControls;
     MenuManager* menu = MenuManager::Instance();
     GameObject* steeringButtons = menu ? menu->m_ButtonsSteering : nullptr;
-    CarDriving::SetActive(steeringButtons, false);
+    Ui::Show(steeringButtons, false);
 
     if (selectedcontrol == static_cast<int>(Mode::None)) {
         switch (GlobalInfo::g_SteerControl) {
@@ -197,7 +198,7 @@ void CarManager::SwitchSteeringControls(int selectedcontrol) {
             break;
         case Mode::Steering:
             GlobalInfo::g_SteerControl = Mode::ButtonControls;
-            CarDriving::SetActive(steeringButtons, true);
+            Ui::Show(steeringButtons, true);
             break;
         case Mode::None:
             break;
@@ -206,20 +207,19 @@ void CarManager::SwitchSteeringControls(int selectedcontrol) {
             prefs->SetPlayerPrefsData(enumPlayerPrefsData::SteerControl);
     } else {
         GlobalInfo::g_SteerControl = static_cast<Mode>(selectedcontrol);
-        if (GlobalInfo::g_SteerControl == Mode::ButtonControls)
-            CarDriving::SetActive(steeringButtons, true);
+        if (GlobalInfo::g_SteerControl == Mode::ButtonControls) Ui::Show(steeringButtons, true);
     }
 
     GameObject* label = menu ? menu->m_BtnSettingTilt : nullptr;
     switch (GlobalInfo::g_SteerControl) {
     case Mode::ButtonControls:
-        CarDriving::SetFirstChildLabel(label, "Buttons");
+        Ui::SetChildText(label, {0}, "Buttons");
         break;
     case Mode::TiltControls:
-        CarDriving::SetFirstChildLabel(label, "Tilt");
+        Ui::SetChildText(label, {0}, "Tilt");
         break;
     case Mode::Steering:
-        CarDriving::SetFirstChildLabel(label, "Steering");
+        Ui::SetChildText(label, {0}, "Steering");
         break;
     case Mode::None:
         break;

@@ -28,33 +28,6 @@ void SetBrakeLight(const Car& car, const Color& emission) {
     if (car.m_BrakeLight) car.m_BrakeLight->SetColor("_EmissionColor", emission);
 }
 
-void SetLabel(Text* text, const std::string& value) {
-    if (text) text->text = value;
-}
-
-void SetFirstChildLabel(GameObject* parent, const std::string& value) {
-    if (!parent || parent->transform()->childCount() == 0) return;
-    SetLabel(parent->transform()->GetChild(0)->gameObject()->GetComponent<Text>(), value);
-}
-
-void SetFirstChildActive(GameObject* parent, bool active) {
-    if (!parent || parent->transform()->childCount() == 0) return;
-    parent->transform()->GetChild(0)->gameObject()->SetActive(active);
-}
-
-void SetActive(GameObject* obj, bool active) {
-    if (obj) obj->SetActive(active);
-}
-
-std::string FormatFixed(float value, int decimals) {
-    double scale = std::pow(10.0, decimals);
-    double rounded = std::round(static_cast<double>(value) * scale) / scale;
-    if (rounded == 0) rounded = 0; // no "-0"
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-    return buffer;
-}
-
 float SteerLimit(const CarControls& controls, float speed, float speedCap) {
     CarManager* manager = CarManager::Instance();
     float divisor = manager ? manager->TmpLimtvalue : 120.0f;

@@ -20,15 +20,6 @@ float GameSpeed();
 void StartEngineLoop(const Car& car);
 void SetBrakeLight(const Car& car, const Color& emission);
 
-void SetLabel(Text* text, const std::string& value);
-// The text on the first child of a button (its label) or of a panel.
-void SetFirstChildLabel(GameObject* parent, const std::string& value);
-void SetFirstChildActive(GameObject* parent, bool active);
-void SetActive(GameObject* obj, bool active);
-
-// A number with a fixed count of decimals, halves rounded away from zero ("0", "0.0").
-std::string FormatFixed(float value, int decimals);
-
 // The sideways speed limit: TurnLimit plus the squared speed (capped) over the divisor.
 float SteerLimit(const CarControls& controls, float speed, float speedCap);
 

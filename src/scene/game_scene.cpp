@@ -14,7 +14,7 @@
 #include "presentation/ui_animation_manager.hpp"
 #include "scene/assets/game_sounds.hpp"
 #include "scene/car_builder.hpp"
-#include "scene/driving_screen.hpp"
+#include "scene/screens/screens.hpp"
 #include "scene/traffic_builder.hpp"
 #include "scene/world_builder.hpp"
 #include "services/my_ads_manager.hpp"
@@ -79,7 +79,7 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     BuildWorld(scene);
     BuildAudioSources(scene, *sounds);
     FillSoundTables(*sounds, content.sounds);
-    BuildDrivingScreen(scene, *menu, *cars);
+    BuildInterface(scene, *menu, *cars);
 
     Transform* carsParent = scene.CreateGameObject("PlayerCars")->transform();
     cars->m_CarsList = BuildPlayerCars(scene, content.cars, carsParent);

@@ -6,6 +6,7 @@
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
+#include "platform/format.hpp"
 #include "platform/prefs.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/ui.hpp"
@@ -118,11 +119,9 @@ TEST_P(DriveTest, AMinuteBehavesAsTheRulesSay) {
             ASSERT_FALSE(panel->activeSelf());
         }
         if (panel->activeSelf()) {
-            char stretch[16];
-            std::snprintf(stretch, sizeof stretch, "%.1f",
-                          game.m_TimeAboveHundred - game.timeAbovehudnredRestVal);
+            // The game's one-decimal format: halves round away from zero.
             ASSERT_EQ(panel->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text,
-                      stretch);
+                      Format::F1(game.m_TimeAboveHundred - game.timeAbovehudnredRestVal));
         }
         // One-way traffic: never in the oncoming lanes.
         ASSERT_FALSE(menu.m_PnlTimeInOppositeLaneGameplay->activeSelf());

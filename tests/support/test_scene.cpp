@@ -2,7 +2,7 @@
 
 #include "platform/prefs.hpp"
 #include "platform/render/screen.hpp"
-#include "scene/driving_screen.hpp"
+#include "scene/screens/screens.hpp"
 #include "scene/game_scene.hpp"
 #include "support/test_car.hpp"
 
@@ -109,7 +109,9 @@ void BuildTestScene(Scene& scene, TestScene& out) {
     for (EnumMusic music : {EnumMusic::MENU, EnumMusic::GAMEPLAY})
         out.sounds->m_Musics.push_back({music, NamedClip(MusicName(music), 4.0f)});
 
-    BuildDrivingScreen(scene, *out.menu, *out.cars);
+    BuildInterface(scene, *out.menu, *out.cars);
+    // A driving scene: the tests start their runs themselves.
+    out.menu->m_StartUpSequence = false;
     Transform* parent = scene.CreateGameObject("PlayerCars")->transform();
     out.cars->m_CarsList = BuildTestCars(scene, parent);
     out.cars->m_selectedCar = out.cars->m_CarsList[0];

@@ -1,0 +1,27 @@
+// Small steps the menu units share.
+#pragma once
+
+#include "game_flow/game_manager.hpp"
+#include "presentation/sounds_manager.hpp"
+
+namespace MenuSteps {
+
+inline void SetGameState(EnumGameState state) {
+    if (GameManager* gm = GameManager::Instance()) gm->m_GameState = state;
+}
+
+// The click of every button, on the effects source.
+inline void PlayButtonSound() {
+    if (SoundsManager* sounds = SoundsManager::Instance())
+        sounds->PlaySound(EnumSounds::BUTTON, sounds->m_SoundSource);
+}
+
+// The EnumEnvironment value of the environment the run is in.
+int CurrentEnvironment();
+
+// A game-over interstitial is loaded and can show now.
+bool GameOverInterstitialReady();
+// Asks it to show: false when it cannot.
+bool ShowGameOverInterstitial();
+
+} // namespace MenuSteps

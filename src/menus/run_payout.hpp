@@ -1,0 +1,26 @@
+// What a run earns at game over, from its counters and the cash rates of GlobalInfo. Every
+// float product or sum becomes a whole number by truncation toward zero.
+#pragma once
+
+struct RunCounters {
+    float distance = 0; // km
+    int closeCalls = 0;
+    float timeAboveHundred = 0;   // s
+    float timeInOppositeLane = 0; // s
+};
+
+struct RowCash {
+    int distance = 0;
+    int closeCalls = 0;
+    int aboveHundred = 0;
+    int oppositeLane = 0;
+    int Total() const { return distance + closeCalls + aboveHundred + oppositeLane; }
+};
+
+RowCash RowCashOf(const RunCounters& run);
+// Distance, close calls and time above 100 km/h, summed as floats; the oncoming lanes earn
+// cash but no score.
+int ScoreOf(const RunCounters& run);
+// Whether a run of `gained` km from a lifetime total of `total` km crosses one of the unlock
+// distances (strictly on both sides); one notice at most, however many it crosses.
+bool UnlockThresholdCrossed(float total, float gained);

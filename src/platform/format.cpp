@@ -1,0 +1,36 @@
+#include "platform/format.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace Format {
+
+std::string Fixed(float value, int decimals) {
+    if (!std::isfinite(value)) return "0";
+    if (decimals < 0) decimals = 0;
+    const double scale = std::pow(10.0, decimals);
+    double rounded = std::round(static_cast<double>(value) * scale) / scale;
+    if (rounded == 0) rounded = 0; // no "-0"
+    std::array<char, 400> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), rounded,
+                                   std::chars_format::fixed, decimals);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
+}
+
+std::string Int(long long value) {
+    std::array<char, 24> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
+}
+
+std::string Shortest(float value) {
+    if (!std::isfinite(value)) return "0";
+    if (value == 0) value = 0; // no "-0"
+    std::array<char, 64> buf{};
+    auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
+}
+
+} // namespace Format

@@ -1,0 +1,156 @@
+// The loading screen, the start menu over its 3D set, the exit question and the daily-reward
+// panel. The start menu keeps its middle clear: the car stands there.
+#include "game_flow/daily_reward.hpp"
+#include "menus/menu_manager.hpp"
+#include "platform/scene.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
+#include "scene/screens/screen_builders.hpp"
+#include "scene/screens/screen_kit.hpp"
+#include "scene/text_shadow.hpp"
+
+#include <string>
+
+namespace {
+using namespace Kit;
+
+constexpr Color kNight{0.05f, 0.07f, 0.12f, 1.0f};
+
+// The game's name in two lines of weight, for the loading screen and the start menu.
+void Logo(ScreenKit& kit, Transform* parent, Vector2 anchor, Vector2 position, float scale,
+          TextAnchor alignment) {
+    Text* name = kit.Label("TxtLogo", parent, "LANE RUSH", static_cast<int>(130 * scale), anchor,
+                           position, {760 * scale, 150 * scale}, alignment, kPrimary);
+    AddTextShadows(kit.scene, name, 1, 6 * scale);
+    kit.Label("TxtTagline", parent, "ENDLESS TRAFFIC RACER", static_cast<int>(34 * scale), anchor,
+              position + Vector2(0, -96 * scale), {760 * scale, 50 * scale}, alignment, kTextDim);
+}
+} // namespace
+
+void BuildLoadingScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
+    GameObject* loading = kit.Screen("Loading", canvas, &kNight);
+    menu.m_PnlLoading = loading;
+    Transform* t = loading->transform();
+    Logo(kit, t, kCentre, {0, 90}, 1.2f, TextAnchor::MiddleCenter);
+
+    constexpr float kBar = 900;
+    kit.Picture("ProgressTrack", t, kBottomCentre, {0, 180}, {kBar, 28}, nullptr,
+                Color(1, 1, 1, 0.12f), 14);
+    Image* fill =
+        kit.Picture("ProgressFill", t, kBottomCentre, {0, 180}, {kBar, 28}, nullptr, kPrimary, 14);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->setFillAmount(0);
+    menu.m_ImgLoadingProgress = fill;
+    kit.Label("TxtLoading", t, "Preparing the garage", kBodySize, kBottomCentre,
+              {-kBar / 2 + 250, 240}, {500, 60}, TextAnchor::MiddleLeft, kTextDim);
+    menu.m_TxtLoadingProgress =
+        kit.Label("TxtProgress", t, "0%", kBodySize, kBottomCentre, {kBar / 2 - 100, 240},
+                  {200, 60}, TextAnchor::MiddleRight);
+    loading->SetActive(false);
+}
+
+namespace {
+void BuildStartMenu(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
+    GameObject* start = kit.Screen("Start", canvas);
+    menu.m_MenuStart = start;
+    Transform* t = start->transform();
+    Logo(kit, t, kTopLeft, {kEdge + 380, -kEdge - 80}, 0.85f, TextAnchor::MiddleLeft);
+
+    Button* play = kit.MakeButton("BtnPlay", t, kBottomRight, {-kEdge - 280, kEdge + 95},
+                                  {560, 190}, kPrimary);
+    kit.Icon(play->gameObject(), kit.icons.play, 0.42f, {-170, 0});
+    kit.Label("Label", play->transform(), "PLAY", 96, kCentre, {50, 0}, {360, 150});
+    ScreenKit::OnClick(play, &MenuManager::OnBtnPlayClick);
+
+    // A column of round buttons on the left: daily reward, settings, exit.
+    const struct {
+        const char* name;
+        std::shared_ptr<Texture> icon;
+        const char* caption;
+        void (MenuManager::*op)();
+        Color color;
+    } column[] = {
+        {"BtnDailyReward", kit.icons.gift, "REWARD", &MenuManager::OnBtnDailyReward, kGo},
+        {"BtnSettings", kit.icons.gear, "SETTINGS", &MenuManager::OnBtnSettings, kSecondary},
+        {"BtnExit", kit.icons.power, "EXIT", &MenuManager::OnBtnExit, kDanger},
+    };
+    float y = kEdge + 110;
+    for (int i = 2; i >= 0; --i) {
+        Button* b = kit.IconButton(column[i].name, t, column[i].icon, kBottomLeft, {kEdge + 80, y},
+                                   150, column[i].color);
+        kit.Label("Caption", b->transform(), column[i].caption, kSmallSize, kBottomCentre, {0, -22},
+                  {220, 40}, TextAnchor::MiddleCenter, kTextDim);
+        ScreenKit::OnClick(b, column[i].op);
+        y += 210;
+    }
+
+    // The links, small, along the bottom.
+    Button* privacy = kit.TextButton("BtnPrivacyPolicy", t, "Privacy Policy", kBottomLeft,
+                                     {kEdge + 380, kEdge + 50}, {300, 100}, kGlass, kSmallSize);
+    ScreenKit::OnClick(privacy, &MenuManager::OnBtnPrivacyPolicy);
+    Button* rate = kit.TextButton("BtnRateUs", t, "Rate Us", kBottomLeft, {kEdge + 700, kEdge + 50},
+                                  {300, 100}, kGlass, kSmallSize);
+    kit.Icon(rate->gameObject(), kit.icons.star, 0.4f, {-105, 0})->color = kGold;
+    ScreenKit::OnClick(rate, &MenuManager::OnBtnRateUs);
+    start->SetActive(false);
+}
+
+void BuildExit(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
+    GameObject* exit = kit.Screen("Exit", canvas, &kScrim);
+    menu.m_PnlExit = exit;
+    Transform* t = exit->transform();
+    kit.Card("Card", t, kCentre, {0, 0}, {960, 560});
+    kit.Picture("Icon", t, kCentre, {0, 170}, {120, 120}, kit.icons.power, kDanger);
+    kit.Label("TxtQuestion", t, "Leave the road?", kHeadingSize + 10, kCentre, {0, 50}, {900, 100});
+    kit.Label("TxtDetail", t, "Your cash and cars are saved.", kBodySize, kCentre, {0, -25},
+              {900, 60}, TextAnchor::MiddleCenter, kTextDim);
+    Button* no = kit.TextButton("BtnNo", t, "STAY", kCentre, {-210, -160}, {380, 140}, kGo);
+    ScreenKit::OnClick(no, &MenuManager::BtnExitNo);
+    Button* yes = kit.TextButton("BtnYes", t, "EXIT", kCentre, {210, -160}, {380, 140}, kDanger);
+    ScreenKit::OnClick(yes, &MenuManager::BtnExitYes);
+    exit->SetActive(false);
+}
+
+// Tiles 0 to 6 are the panel's first children, each with its text first; the title and the
+// Back button come after them.
+void BuildDailyReward(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
+    GameObject* panel = kit.Screen("PnlDailyReward", canvas, &kScrim);
+    menu.m_PnlDailyReward = panel;
+    Transform* t = panel->transform();
+    // Two rows, four days over three, so the week fits a 4:3 screen at a readable size.
+    constexpr float kTileW = 310, kTileH = 260, kGap = 20;
+    for (int i = 0; i < DailyReward::kTiles; ++i) {
+        const int row = i < 4 ? 0 : 1;
+        const int inRow = row == 0 ? 4 : 3;
+        const int col = row == 0 ? i : i - 4;
+        const float x = (static_cast<float>(col) - (inRow - 1) * 0.5f) * (kTileW + kGap);
+        const float y = row == 0 ? 90.0f : -200.0f;
+        const bool last = i == DailyReward::kTiles - 1;
+        Button* tile = kit.MakeButton("Day" + std::to_string(i), t, kCentre, {x, y},
+                                      {kTileW, kTileH}, last ? kPrimary : kCardRaised);
+        // The reward's state; the ready text grows to 1.7 times this size.
+        kit.Label("Text", tile->transform(), "", 20, kBottomCentre, {0, 36}, {kTileW - 24, 56});
+        kit.Label("Day", tile->transform(), "DAY " + std::to_string(i + 1), kSmallSize, kTopCentre,
+                  {0, -32}, {kTileW, 50}, TextAnchor::MiddleCenter, kTextDim);
+        kit.Picture("Coin", tile->transform(), kCentre, {-70, 10}, {80, 80}, kit.icons.coin, kGold);
+        kit.Label("Amount", tile->transform(), std::to_string(i * 100 + 100) + "$", 48, kCentre,
+                  {40, 10}, {180, 70}, TextAnchor::MiddleLeft, kCash);
+        tile->onClick.AddListener([i] {
+            if (MenuManager* m = MenuManager::Instance()) m->OnBtnGetYourDailyRewardClick(i);
+        });
+    }
+    kit.Header(t, "DAILY REWARD", true);
+    kit.Label("TxtHint", t, "Come back every day: the reward grows for seven days in a row.",
+              kBodySize - 6, kBottomCentre, {0, 110}, {1400, 60}, TextAnchor::MiddleCenter,
+              kTextDim);
+    panel->SetActive(false);
+}
+} // namespace
+
+void BuildStartScreens(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
+    BuildStartMenu(kit, canvas, menu);
+    BuildExit(kit, canvas, menu);
+    BuildDailyReward(kit, canvas, menu);
+}
