@@ -11,6 +11,8 @@
 #include "player_car/car_manager.hpp"
 #include "presentation/cameras_manager.hpp"
 #include "presentation/sounds_manager.hpp"
+#include "world/environment_manager.hpp"
+#include "world/start_menu_anims.hpp"
 
 #include <algorithm>
 #include <array>
@@ -125,6 +127,9 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
           m_MenuPause, m_MenuCarSelection, m_MenuGameplay, m_PnlCustomize, m_PnlExit, m_PnlSettings,
           m_PnlDailyReward})
         Ui::Show(panel, false);
+    MenuSteps::ShowStartMenuSet(false);
+    MenuSteps::ShowGarage(false);
+    MenuSteps::ShowRoadWorld(false);
     for (GameObject* panel : {m_ImgBrokenGlass, m_PnlLoading, m_PnlItemRecived, m_PnlLoadingAD})
         Ui::Show(panel, false);
     HideInsufficientBalancePnl();
@@ -137,6 +142,7 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
     case EnumMenus::Start: {
         SetGameState(EnumGameState::STARTING);
         Ui::Show(m_MenuStart, true);
+        MenuSteps::ShowStartMenuSet(true);
         SetMoneyParent(m_MenuStart);
         PlayMusic(EnumMusic::MENU);
         GameManager* game = GameManager::Instance();
@@ -154,6 +160,8 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         }
         SetGameState(EnumGameState::PLAYING);
         Ui::Show(m_MenuGameplay, true);
+        MenuSteps::ShowRoadWorld(true);
+        MenuSteps::ShowGarage(false);
         if (!GlobalInfo::g_TutorialBrakeDone) Ui::ShowChild(m_BtnBrake, {0}, true);
         PlayMusic(EnumMusic::GAMEPLAY);
         break;
@@ -176,6 +184,8 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         break;
     case EnumMenus::CarSelection:
         Ui::Show(m_MenuCarSelection, true);
+        MenuSteps::ShowRoadWorld(false);
+        MenuSteps::ShowGarage(true);
         if (cars && car) cars->SetTyresRotation(car->m_CarID, 30);
         SetMoneyParent(m_MenuCarSelection);
         SetShaderGarage();
@@ -184,6 +194,7 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         break;
     case EnumMenus::CUSTOMIZE:
         Ui::Show(m_PnlCustomize, true);
+        MenuSteps::ShowGarage(true);
         SetMoneyParent(m_PnlCarCustomizationOptions);
         break;
     case EnumMenus::EXIT:
@@ -193,12 +204,14 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         Ui::Show(m_PnlSettings, true);
         break;
     case EnumMenus::DailyReward:
+        MenuSteps::ShowStartMenuSet(true);
         Ui::Show(m_PnlDailyReward, true);
         break;
     case EnumMenus::Loading:
         Ui::Show(m_PnlLoading, true);
         break;
     case EnumMenus::Accident:
+        MenuSteps::ShowRoadWorld(true);
         if (SoundsManager* sounds = SoundsManager::Instance()) {
             sounds->PlaySound(EnumSounds::COLLISION_WITH_CAR, sounds->m_SoundSource);
             sounds->PlaySound(EnumSounds::COLLISION_WITH_CAR,
@@ -263,6 +276,11 @@ void MenuManager::StartMenuDelayCall() {
 
 void MenuManager::SetMenuCarObject() {
     SelectMenu(EnumMenus::Start);
+    CarManager* cars = CarManager::Instance();
+    StartMenuAnims* anims = StartMenuAnims::Instance();
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    if (cars && cars->m_selectedCar && anims && env && env->m_StartingMEnuEnvir)
+        anims->PlaceMenuCar(cars->m_selectedCar->m_CarFull, env->m_StartingMEnuEnvir->transform());
 }
 
 void MenuManager::OpenFromStartMenu(EnumMenus menu) {

@@ -201,6 +201,7 @@ public:
 
     void TrafficModeSelection(int mode);
     void EnvironmentSelection(int Env);
+    void SetEnvironmentLockStatus();
 
     // ---- Settings (menu_manager_settings.cpp) --------------------------------------------
 

@@ -2,8 +2,9 @@
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
 #include "menus/menu_steps.hpp"
-#include "persistence/player_prefs_manager.hpp"
-#include "player_car/car_manager.hpp"
+#include "platform/format.hpp"
+#include "platform/ui/child_lookup.hpp"
+#include "world/environment_manager.hpp"
 
 void MenuManager::TrafficModeSelection(int mode) {
     if (GameManager* game = GameManager::Instance())
@@ -13,15 +14,26 @@ void MenuManager::TrafficModeSelection(int mode) {
 }
 
 void MenuManager::EnvironmentSelection(int Env) {
-    (void)Env;
-    CarManager* cars = CarManager::Instance();
-    if (!cars || !cars->m_selectedCar) return;
-    cars->InitializeParams();
-    GlobalInfo::g_LastSelectedCar = cars->m_selectedCar->m_CarID;
-    if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
-        prefs->SetPlayerPrefsData(enumPlayerPrefsData::LastSelCar);
-        prefs->SetPlayerPrefsData(enumPlayerPrefsData::CarsInfo);
+    // A locked environment changes nothing: its overlay says how far there is to go.
+    if (EnvironmentManager* env = EnvironmentManager::Instance())
+        env->SetEnvironment(static_cast<EnumEnvironment>(Env));
+}
+
+void MenuManager::SetEnvironmentLockStatus() {
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    if (!env) return;
+    GameObject* buttons = Ui::ChildAt(m_MenuEnvironmentSelection, {2});
+    for (size_t i = 0; i < env->m_Environments.size(); ++i) {
+        environment& record = env->m_Environments[i];
+        if (GlobalInfo::g_TotalDistanceCovered > record.m_DistanceToUnlock) record.m_Locked = 1;
+        GameObject* overlay = Ui::ChildAt(buttons, {static_cast<int>(i), 0});
+        if (record.m_Locked != 0) {
+            Ui::Show(overlay, false);
+        } else {
+            Ui::Show(overlay, true);
+            Ui::SetChildText(overlay, {0},
+                             "Distance to Unlock = " + Format::Shortest(record.m_DistanceToUnlock) +
+                                 "KMs");
+        }
     }
-    SelectMenu(EnumMenus::Playing);
-    MenuSteps::PlayButtonSound();
 }

@@ -128,7 +128,8 @@ void MenuManager::PlayAgain() {
     if (cars) cars->ResetCarVitals();
     GameManager* game = GameManager::Instance();
     if (game) {
-        if (cars && cars->m_selectedCar) game->m_GameSpeed = cars->m_selectedCar->m_Controls.m_CarMinSpeed;
+        if (cars && cars->m_selectedCar)
+            game->m_GameSpeed = cars->m_selectedCar->m_Controls.m_CarMinSpeed;
         game->m_DistanceCovered = 0;
         game->m_CloseCalls = 0;
         game->m_TimeAboveHundred = 0;
@@ -137,6 +138,7 @@ void MenuManager::PlayAgain() {
     }
     m_RunPaid = {};
     if (TrafficManager* traffic = TrafficManager::Instance()) traffic->ResetTraffic();
+    MenuSteps::ShowRoadWorld(true);
     Ui::Show(m_MenuPause, false);
     Ui::Show(m_MenuGameOver, false);
     if (game) game->m_timerForPlayStart = 3;
@@ -160,6 +162,7 @@ void MenuManager::OnBtnContinueFromHereClick() {
     // Taken and saved at once, so quitting straight after cannot give it back.
     UpdateMoneyAndCoins(-GlobalInfo::g_ContinueUsingCashPrice, 0);
     GameManager* game = GameManager::Instance();
-    if (game && cars && cars->m_selectedCar) game->m_GameSpeed = cars->m_selectedCar->m_Controls.m_CarMinSpeed;
+    if (game && cars && cars->m_selectedCar)
+        game->m_GameSpeed = cars->m_selectedCar->m_Controls.m_CarMinSpeed;
     MenuSteps::PlayButtonSound();
 }

@@ -30,6 +30,7 @@ void MenuManager::OnBtnResumeClick() {
             GlobalInfo::g_AccelerationControl == enumAccelerationControls::Auto
                 ? CarManager::EnumAccelerationStates::Accelrate
                 : CarManager::EnumAccelerationStates::Nuetral;
+    MenuSteps::ShowRoadWorld(true);
     Ui::Show(m_MenuPause, false);
     Ui::Show(m_MenuGameplay, true);
     // The menu stays Paused until the countdown reaches "Go!".

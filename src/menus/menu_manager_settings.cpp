@@ -107,6 +107,7 @@ Routine MenuManager::SetUIFromPlayerPrefs() {
         Tint(m_BtnSettingMusic, GlobalInfo::g_MusicOn);
     }
     if (GameManager* game = GameManager::Instance()) game->SetLastRewardDateTimeStatus();
+    SetEnvironmentLockStatus();
     Ui::SetChildText(m_Money, {2, 1}, Format::Int(GlobalInfo::g_Money) + "$");
     Ui::SetChildText(m_Money, {0, 1}, Format::F1(GlobalInfo::g_TotalDistanceCovered) + "Km");
     Ui::SetChildText(m_Money, {1, 0}, Format::Int(GlobalInfo::g_Coins));

@@ -1,9 +1,28 @@
 #include "menus/menu_steps.hpp"
 
+#include "platform/ui/child_lookup.hpp"
+#include "world/environment_manager.hpp"
+
 namespace MenuSteps {
 
+void ShowStartMenuSet(bool shown) {
+    if (EnvironmentManager* env = EnvironmentManager::Instance())
+        Ui::Show(env->m_StartingMEnuEnvir, shown);
+}
+
+void ShowGarage(bool shown) {
+    if (EnvironmentManager* env = EnvironmentManager::Instance()) Ui::Show(env->m_Garage, shown);
+}
+
+void ShowRoadWorld(bool shown) {
+    if (EnvironmentManager* env = EnvironmentManager::Instance())
+        Ui::Show(env->m_EnvironmentParent, shown);
+}
+
 int CurrentEnvironment() {
-    return 0;
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    if (!env || !env->m_SelectedEnvironment) return 0;
+    return static_cast<int>(env->m_SelectedEnvironment->environmentType);
 }
 
 bool GameOverInterstitialReady() {

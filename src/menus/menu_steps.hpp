@@ -16,7 +16,12 @@ inline void PlayButtonSound() {
         sounds->PlaySound(EnumSounds::BUTTON, sounds->m_SoundSource);
 }
 
-// The EnumEnvironment value of the environment the run is in.
+// The three 3D sets the menus switch: the start menu's, the garage and the road world.
+void ShowStartMenuSet(bool shown);
+void ShowGarage(bool shown);
+void ShowRoadWorld(bool shown);
+
+// The EnumEnvironment value of the environment the run is in (the first one before any).
 int CurrentEnvironment();
 
 // A game-over interstitial is loaded and can show now.

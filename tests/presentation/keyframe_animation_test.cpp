@@ -23,6 +23,8 @@ protected:
         GlobalInfo::ResetToClassLoadValues();
         h = std::make_unique<Harness>([this](Scene& scene) {
             menu = scene.CreateGameObject("MenuManager")->AddComponent<MenuManager>();
+            // Only its menu value matters here: no loading screen takes over at the start.
+            menu->m_StartUpSequence = false;
             ui = scene.CreateGameObject("UIAnimationManager")->AddComponent<UIAnimationManager>();
             anims = scene.CreateGameObject("AnimationManager")->AddComponent<AnimationManager>();
             GameObject* canvas = CreateCanvas(scene, "Canvas");
