@@ -29,25 +29,6 @@ template <class T> std::string Number(T v) {
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
 }
 
-const char* MenuName(EnumMenus m) {
-    static const char* const kNames[] = {"Start",
-                                         "Playing",
-                                         "Paused",
-                                         "Gameover",
-                                         "TrafficSelection",
-                                         "EnvironmentSelection",
-                                         "CarSelection",
-                                         "NONE",
-                                         "CUSTOMIZE",
-                                         "EXIT",
-                                         "Settings",
-                                         "DailyReward",
-                                         "Loading",
-                                         "Accident"};
-    const int i = static_cast<int>(m);
-    return i >= 0 && i < static_cast<int>(std::size(kNames)) ? kNames[i] : "?";
-}
-
 // A CSV field: quoted when it holds a comma, a quote or a line break.
 std::string Field(const std::string& s) {
     if (s.find_first_of(",\"\n\r") == std::string::npos) return s;
