@@ -88,3 +88,29 @@ TEST_F(GlSceneTest, BackgroundBoxTextAndFogShowWhereTheyShould) {
     EXPECT_LT(lo, 40);
     EXPECT_GT(hi, 220);
 }
+
+// The offscreen driver's swap shows nothing and waits for nothing; unless the window finishes
+// each frame there, the software rasteriser queues frame after frame and memory grows without
+// end. After a swap nothing of the frame may still be in flight.
+TEST_F(GlSceneTest, OffscreenSwapFinishesTheFrame) {
+    Render([](Scene& scene) {
+        AddCamera(scene, {0, 0, -5}, {0, 0, 0}, kSky);
+        AddSun(scene);
+        // Many screen-filling layers: a frame long enough to be caught unfinished.
+        for (int i = 0; i < 60; ++i) {
+            auto glass = Colored(Color(0.1f + 0.01f * i, 0.4f, 0.6f, 0.2f));
+            glass->setTransparent(true);
+            AddBox(scene, "Layer" + std::to_string(i), {0, 0, 20.0f - 0.3f * i}, {60, 40, 0.1f},
+                   glass);
+        }
+    });
+    ASSERT_TRUE(m_window->offscreen());
+    for (int frame = 0; frame < 3; ++frame) {
+        m_engine->Frame(1.0f / 60.0f);
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        m_window->Swap();
+        EXPECT_EQ(glClientWaitSync(drawn, 0, 0), static_cast<GLenum>(GL_ALREADY_SIGNALED))
+            << "frame " << frame;
+        glDeleteSync(drawn);
+    }
+}

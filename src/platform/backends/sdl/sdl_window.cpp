@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/sdl_window.hpp"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +100,10 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::Swap() {
     SDL_GL_SwapWindow(m_window);
+    // The offscreen driver's swap neither waits for the frame nor flushes it, so the software
+    // rasteriser would queue frame after frame without end (memory grows by the frame). A
+    // window shows one frame at a time; so does this.
+    if (m_offscreen) glFinish();
 }
 
 void SdlWindow::SetFullscreen(bool on) {
