@@ -159,15 +159,17 @@ bool SessionPlayer::ActOnGarage(MenuManager& menu) {
 }
 
 bool SessionPlayer::ActOnEnvironments(MenuManager& menu) {
-    EnvironmentManager* env = EnvironmentManager::Instance();
     GameObject* panel = menu.m_MenuEnvironmentSelection;
-    if (!env || !Shown(panel) || panel->transform()->childCount() < 3) return false;
-    // One button per environment record, in list order: the last one open is the best.
+    if (!Shown(panel) || panel->transform()->childCount() < 3) return false;
+    // One button per environment, easiest first; a locked one wears its overlay (first child).
+    // The last one open is the best.
     Transform* buttons = panel->transform()->GetChild(2);
-    for (int i = static_cast<int>(env->m_Environments.size()) - 1; i >= 0; --i)
-        if (env->m_Environments[i].m_Locked == 1 && i < buttons->childCount() &&
-            Click(buttons->GetChild(i)->gameObject()))
-            return true;
+    for (int i = buttons->childCount() - 1; i >= 0; --i) {
+        GameObject* button = buttons->GetChild(i)->gameObject();
+        const bool locked = button->transform()->childCount() > 0 &&
+                            button->transform()->GetChild(0)->gameObject()->activeSelf();
+        if (!locked && Click(button)) return true;
+    }
     return false;
 }
 

@@ -234,3 +234,36 @@ TEST_F(ShippedAnimationsTest, ThePauseTitleBreathesOnlyWhilePaused) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(ShippedAnimationsTest, PlaySwellsOnTheStartMenuOnly) {
+    Transform* play = h->FindPath("Canvas/Start/BtnPlay")->transform();
+    MenuManager::Instance()->SelectMenu(EnumMenus::CarSelection);
+    h->StepSeconds(3);
+    EXPECT_FLOAT_EQ(play->localScale().x, 1.0f);
+    MenuManager::Instance()->SelectMenu(EnumMenus::Start);
+    float hi = 0;
+    for (int i = 0; i < 180; ++i) {
+        h->Step();
+        hi = std::max(hi, play->localScale().x);
+    }
+    EXPECT_NEAR(hi, 1.08f, 0.01f);
+}
+
+TEST_F(ShippedAnimationsTest, ChoosingAnEnvironmentSwoopsTheCameraOntoTheChaseView) {
+    Transform* camera = h->FindPath("GamePlayCamera")->transform();
+    const Vector3 chase = camera->position();
+    MenuManager::Instance()->SelectMenu(EnumMenus::EnvironmentSelection);
+    GameObject* city = h->FindPath("Canvas/EnvironmentSelection/Environments/BtnEnvironmentCITY");
+    ASSERT_NE(city, nullptr);
+    ASSERT_TRUE(city->GetComponent<Button>()->Click());
+    MenuManager::Instance()->SelectMenu(EnumMenus::Playing);
+    h->Step();
+    EXPECT_GT(camera->position().y, chase.y + 4.0f) << "starts high above";
+    EXPECT_LT(camera->position().z, chase.z - 8.0f) << "and far behind";
+    h->StepSeconds(1.3f);
+    EXPECT_NEAR(glm::distance(camera->position(), chase), 0.0f, 1e-3f);
+    h->StepSeconds(2);
+    EXPECT_NEAR(glm::distance(camera->position(), chase), 0.0f, 1e-3f) << "and stays there";
+}
+} // namespace
