@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run test test-plain test-asan bench fuzz format clean
+.PHONY: all deps build run test test-plain test-asan bench fuzz replays format clean
 
 all: build
 
@@ -40,6 +40,10 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p $(FUZZ_BUILD)/corpus
 	./$(FUZZ_BUILD)/fuzz_saved_records -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 $(FUZZ_BUILD)/corpus fuzz/corpus
+
+# Records the sessions that `make test` replays again (after a change of behaviour on purpose).
+replays: build
+	@scripts/record-replays.sh
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i

@@ -2,6 +2,7 @@
 
 #include "app/desktop_main.hpp"
 #include "app/headless_runner.hpp"
+#include "app/replay_session.hpp"
 #include "app/version.hpp"
 
 #include <charconv>
@@ -26,6 +27,17 @@ bool ParseDouble(const char* s, double& out) {
     auto [p, ec] = std::from_chars(s, s + std::strlen(s), out, std::chars_format::general);
     return ec == std::errc() && *p == '\0' && std::isfinite(out);
 }
+// Whether an option changes what happens in a session, so a recording keeps it. The rest say
+// where output goes, how it is shown, or how long to run (a recording has its own length).
+bool ShapesTheSession(const std::string& option) {
+    static const char* const kElsewhere[] = {
+        "--help",   "--version",    "--headless",    "--data-dir",   "--seed",
+        "--size",   "--fullscreen", "--frames",      "--screenshot", "--summary",
+        "--report", "--verbose",    "--sim-seconds", "--record",     "--replay"};
+    for (const char* o : kElsewhere)
+        if (option == o) return false;
+    return true;
+}
 } // namespace
 
 std::string UsageText() {
@@ -48,12 +60,15 @@ std::string UsageText() {
            "  --screenshot FILE    save the last frame as PNG and exit\n"
            "  --summary json       headless: print a JSON summary of the run\n"
            "  --report FILE.csv    autopilot session: write one CSV row per run\n"
+           "  --record FILE        write the session's input to FILE to replay it\n"
+           "  --replay FILE        play a recorded session back (in a window, or --headless)\n"
            "  --verbose            echo the debug log to stderr\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
     for (int i = 1; i < argc; ++i) {
+        const int first = i;
         std::string a = argv[i];
         auto value = [&](const char*& out) {
             if (i + 1 >= argc) {
@@ -166,10 +181,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.density = n;
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(v)) return std::nullopt;
+            if (!*v) {
+                error = a + " needs a file name, not an empty one";
+                return std::nullopt;
+            }
+            (a == "--record" ? o.record : o.replay) = v;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+        if (ShapesTheSession(a))
+            o.sessionArgs.insert(o.sessionArgs.end(), argv + first, argv + i + 1);
     }
     return o;
 }
@@ -194,6 +218,7 @@ int RunLaneRush(int argc, char** argv) {
                              "--autopilot without --quick-run\n");
         return 2;
     }
+    if (!opts->record.empty() || !opts->replay.empty()) return RunTaped(*opts);
     if (opts->headless) return RunHeadless(*opts);
     return RunDesktop(*opts);
 }

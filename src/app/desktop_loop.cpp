@@ -1,5 +1,7 @@
 #include "app/desktop_loop.hpp"
 
+#include "app/replay.hpp"
+
 #include "platform/application.hpp"
 #include "platform/audio.hpp"
 #include "platform/backends/gl/gl_renderer.hpp"
@@ -75,7 +77,12 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
             last = now;
             if (options.fixedStep || frame == 0) dt = kFixedStep;
 
-            const SdlInput::Requests requests = input.Poll(dt);
+            // A recording being played drives the game; the player's own input only asks the
+            // loop for what it does itself (quit, full screen, screenshots).
+            SessionTape::BeginCapture();
+            const SdlInput::Requests requests =
+                SessionTape::Playing() ? input.PollRequests() : input.Poll(dt);
+            SessionTape::EndCapture();
             if (requests.quit || Application::quitRequested()) break;
             if (requests.toggleFullscreen) Screen::setFullScreen(!Screen::fullScreen());
             // The game may ask for full screen too; the window follows whoever asked last.
@@ -83,9 +90,11 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
                 window->SetFullscreen(Screen::fullScreen());
                 Screen::setFullScreen(window->fullscreen());
             }
-            Screen::SetSize(window->pixelWidth(), window->pixelHeight());
+            if (!SessionTape::Playing())
+                Screen::SetSize(window->pixelWidth(), window->pixelHeight());
 
-            engine.Frame(dt);
+            engine.Frame(SessionTape::Step(dt));
+            if (options.afterFrame) options.afterFrame();
 
             // Pictures are read from the frame just drawn, before the window shows it.
             if (requests.screenshot) {
@@ -102,6 +111,7 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
             window->Swap();
             if (last) break;
         }
+        if (options.atEnd) options.atEnd();
         engine.SetRenderer(nullptr);
     }
     AudioSystem::Get().SetDevice(nullptr);

@@ -5,6 +5,7 @@
 #include "platform/backends/sdl/sdl_window.hpp"
 #include "platform/scene/scene.hpp"
 
+#include <functional>
 #include <string>
 
 struct DesktopLoopOptions {
@@ -17,6 +18,9 @@ struct DesktopLoopOptions {
     bool fixedStep = false;
     // Opens the sound device; otherwise the game plays silently.
     bool sound = true;
+    // After every frame, and once after the last while the scene still exists.
+    std::function<void()> afterFrame;
+    std::function<void()> atEnd;
 };
 
 // Returns the exit code: 0, or 1 when no window or GPU renderer can be made (with one line

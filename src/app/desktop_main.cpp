@@ -5,6 +5,7 @@
 #include "app/desktop_loop.hpp"
 #include "app/headless_runner.hpp"
 #include "app/quick_run_starter.hpp"
+#include "app/replay.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
@@ -49,9 +50,20 @@ int RunDesktop(const Options& opts) {
     loop.window.vsync = !picture;
     const auto clockSeed =
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    Random::InitState(opts.seed.value_or(picture ? 1u : clockSeed));
+    const unsigned seed = opts.seed.value_or(picture ? 1u : clockSeed);
+    Random::InitState(seed);
 
-    PlayerPrefs::Open();
+    // What --summary json prints when the window closes, as a headless run would.
+    QuickRunTracker tracker;
+    QuickRunSummary summary;
+    int frames = 0;
+    loop.afterFrame = [&] {
+        tracker.AfterFrame();
+        ++frames;
+    };
+    loop.atEnd = [&] { summary = tracker.Finish(seed, frames); };
+
+    SessionTape::OpenPrefs();
     int code = 0;
     try {
         code = RunDesktopLoop(loop, DriveSceneBuilder(content, opts.steering,
@@ -61,8 +73,9 @@ int RunDesktop(const Options& opts) {
         std::fprintf(stderr, "lanerush: %s\n", e.what());
         code = 2;
     }
-    PlayerPrefs::Save();
+    if (!SessionTape::Playing()) PlayerPrefs::Save();
     PlayerPrefs::Close();
     SdlWindow::Shutdown();
+    if (code == 0 && opts.summary == "json") std::printf("%s\n", summary.ToJson().c_str());
     return code;
 }

@@ -2,7 +2,9 @@
 
 #include "app/autopilot.hpp"
 #include "app/command_line.hpp"
+#include "app/desktop_main.hpp"
 #include "app/quick_run_starter.hpp"
+#include "app/replay.hpp"
 #include "app/session_runner.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
@@ -96,6 +98,36 @@ void StartQuickRun(const QuickRunChoices& choices) {
     menu->SelectMenu(EnumMenus::Playing);
 }
 
+bool QuickRunTracker::AfterFrame() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return false;
+    m_topSpeed = std::max(m_topSpeed, gm->m_GameSpeed * 3.6f);
+    m_crashed = m_crashed || gm->m_GameState == EnumGameState::ACCIDENT;
+    return m_crashed && gm->m_GameState == EnumGameState::GAMEOVER;
+}
+
+QuickRunSummary QuickRunTracker::Finish(uint32_t seed, int frames) const {
+    QuickRunSummary summary;
+    GameManager* gm = GameManager::Instance();
+    CarManager* cars = CarManager::Instance();
+    summary.seed = seed;
+    summary.frames = frames;
+    summary.sim_seconds = SessionTape::SimSeconds(frames);
+    summary.state = gm ? StateName(gm->m_GameState) : "STARTING";
+    summary.distance_km = gm ? gm->m_DistanceCovered : 0;
+    summary.top_speed_kmh = m_topSpeed;
+    summary.time_above_100_s = gm ? gm->m_TimeAboveHundred : 0;
+    summary.gear = cars && cars->m_selectedCar ? cars->m_selectedCar->m_Controls.m_CurrentGear : 0;
+    summary.money = GlobalInfo::g_Money;
+    summary.close_calls = gm ? gm->m_CloseCalls : 0;
+    summary.crashed = m_crashed;
+    summary.traffic_mode = TrafficModeName(gm ? gm->m_TrafficMode : EnumTrafficMode::ONE_WAY);
+    summary.density = GlobalInfo::g_TrafficDensity;
+    TrafficManager* traffic = TrafficManager::Instance();
+    summary.traffic_spawned = traffic ? traffic->m_TrafficSpawned : 0;
+    return summary;
+}
+
 QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options) {
     Engine::ResetRunState();
     Application::SetHeadless(true);
@@ -105,45 +137,28 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
     QuickRunSummary summary;
     {
         Engine engine;
-        engine.Load([&](Scene& scene) {
-            BuildGameScene(scene, content);
-            GameObject* runner = scene.CreateGameObject("QuickRun");
-            runner->AddComponent<QuickRunStarter>(options.choices);
-            if (options.autopilot) runner->AddComponent<Autopilot>(options.seed);
-        });
+        const QuickRunChoices& choices = options.choices;
+        if (SessionTape::WindowSession()) // a window's recording, played here
+            engine.Load(DriveSceneBuilder(
+                content, choices.steering ? SteeringName(*choices.steering) : "",
+                choices.traffic, choices.density));
+        else
+            engine.Load([&](Scene& scene) {
+                BuildGameScene(scene, content);
+                GameObject* runner = scene.CreateGameObject("QuickRun");
+                runner->AddComponent<QuickRunStarter>(options.choices);
+                if (options.autopilot) runner->AddComponent<Autopilot>(options.seed);
+            });
 
-        float topSpeed = 0;
-        bool crashed = false;
+        QuickRunTracker tracker;
         int frames = 0;
         while (frames < options.frames) {
-            engine.Frame(kQuickRunFrameTime);
+            engine.Frame(SessionTape::Step(kQuickRunFrameTime));
             ++frames;
-            GameManager* gm = GameManager::Instance();
-            if (!gm) continue;
-            topSpeed = std::max(topSpeed, gm->m_GameSpeed * 3.6f);
-            crashed = crashed || gm->m_GameState == EnumGameState::ACCIDENT;
             // A crash ends the run: the accident shows for its two seconds, then game over.
-            if (crashed && gm->m_GameState == EnumGameState::GAMEOVER) break;
+            if (tracker.AfterFrame()) break;
         }
-
-        GameManager* gm = GameManager::Instance();
-        CarManager* cars = CarManager::Instance();
-        summary.seed = options.seed;
-        summary.frames = frames;
-        summary.sim_seconds = frames / 60.0;
-        summary.state = gm ? StateName(gm->m_GameState) : "STARTING";
-        summary.distance_km = gm ? gm->m_DistanceCovered : 0;
-        summary.top_speed_kmh = topSpeed;
-        summary.time_above_100_s = gm ? gm->m_TimeAboveHundred : 0;
-        summary.gear =
-            cars && cars->m_selectedCar ? cars->m_selectedCar->m_Controls.m_CurrentGear : 0;
-        summary.money = GlobalInfo::g_Money;
-        summary.close_calls = gm ? gm->m_CloseCalls : 0;
-        summary.crashed = crashed;
-        summary.traffic_mode = TrafficModeName(gm ? gm->m_TrafficMode : EnumTrafficMode::ONE_WAY);
-        summary.density = GlobalInfo::g_TrafficDensity;
-        TrafficManager* traffic = TrafficManager::Instance();
-        summary.traffic_spawned = traffic ? traffic->m_TrafficSpawned : 0;
+        summary = tracker.Finish(options.seed, frames);
     }
     Scheduler::Get().Clear();
     InputFeed::Reset();
@@ -178,7 +193,7 @@ int RunHeadless(const Options& opts) {
     }
 
     ScopedDataDir dataDir(opts.dataDir);
-    PlayerPrefs::Open();
+    SessionTape::OpenPrefs();
     QuickRunSummary summary;
     try {
         summary = RunQuickRun(content, run);

@@ -42,6 +42,19 @@ struct QuickRunSummary {
 
 inline constexpr float kQuickRunFrameTime = 1.0f / 60.0f;
 
+// Follows a drive frame by frame and sums it up (the headless run and the window share it).
+class QuickRunTracker {
+public:
+    // True once the run is over: crashed, and the game-over screen reached.
+    bool AfterFrame();
+    // While the scene still exists.
+    QuickRunSummary Finish(uint32_t seed, int frames) const;
+
+private:
+    float m_topSpeed = 0;
+    bool m_crashed = false;
+};
+
 // Picks the last selected car, applies the control modes and the run's traffic, prepares the
 // car, saves its record and the last selected car, and opens the driving screen: what choosing
 // the traffic and an environment does.

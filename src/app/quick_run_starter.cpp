@@ -26,3 +26,17 @@ std::optional<EnumTrafficMode> TrafficOption(const std::string& name) {
 const char* TrafficModeName(EnumTrafficMode mode) {
     return mode == EnumTrafficMode::TWO_WAY ? "two-way" : "one-way";
 }
+
+std::string SteeringName(enumSteeringControls mode) {
+    switch (mode) {
+    case enumSteeringControls::ButtonControls:
+        return "buttons";
+    case enumSteeringControls::TiltControls:
+        return "tilt";
+    case enumSteeringControls::Steering:
+        return "wheel";
+    case enumSteeringControls::None:
+        break;
+    }
+    return "";
+}

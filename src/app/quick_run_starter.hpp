@@ -31,3 +31,5 @@ std::optional<enumSteeringControls> SteeringOption(const std::string& name);
 // "one-way" or "two-way"; nothing for any other name.
 std::optional<EnumTrafficMode> TrafficOption(const std::string& name);
 const char* TrafficModeName(EnumTrafficMode mode);
+// The name SteeringOption reads for `mode`.
+std::string SteeringName(enumSteeringControls mode);

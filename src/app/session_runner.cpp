@@ -2,6 +2,7 @@
 
 #include "app/autopilot.hpp"
 #include "app/command_line.hpp"
+#include "app/replay.hpp"
 #include "game_flow/global_info.hpp"
 #include "platform/application.hpp"
 #include "platform/audio.hpp"
@@ -69,7 +70,7 @@ SessionSummary RunSession(const GameContent& content, const SessionOptions& opti
     SessionSummary summary;
     summary.seed = options.seed;
     summary.frames = options.frames;
-    summary.sim_seconds = options.frames / 60.0;
+    summary.sim_seconds = SessionTape::SimSeconds(options.frames);
     {
         Engine engine;
         SessionPlayer* player = nullptr;
@@ -81,7 +82,7 @@ SessionSummary RunSession(const GameContent& content, const SessionOptions& opti
             session->AddComponent<Autopilot>(options.seed);
         });
         for (int i = 0; i < options.frames; ++i)
-            engine.Frame(kFrameTime);
+            engine.Frame(SessionTape::Step(kFrameTime));
 
         MenuManager* menu = MenuManager::Instance();
         summary.menu = menu ? MenuName(menu->m_SelectedMenu) : "Start";
@@ -121,7 +122,7 @@ int RunSessionCommand(const Options& opts) {
         return fail(e.what(), 2);
     }
     ScopedDataDir dataDir(opts.dataDir);
-    PlayerPrefs::Open();
+    SessionTape::OpenPrefs();
     SessionSummary summary;
     try {
         summary = RunSession(content, session);

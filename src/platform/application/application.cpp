@@ -21,6 +21,7 @@ struct State {
     bool reload = false;
     bool neverSleep = false;
     std::function<void(bool)> sleepHandler;
+    std::function<void(bool)> focusTap;
     std::vector<std::string> opened;
     Application::MessageSink sink;
 };
@@ -132,10 +133,15 @@ void Application::SetScreenSleepHandler(std::function<void(bool)> handler) {
     if (s.sleepHandler) s.sleepHandler(s.neverSleep);
 }
 
+void Application::SetFocusTap(std::function<void(bool hasFocus)> tap) {
+    S().focusTap = std::move(tap);
+}
+
 void Application::SetFocus(bool hasFocus) {
     State& s = S();
     if (s.focused == hasFocus) return;
     s.focused = hasFocus;
+    if (s.focusTap) s.focusTap(hasFocus);
     if (Scene* scene = Scene::Active()) scene->BroadcastFocus(hasFocus);
 }
 

@@ -32,6 +32,8 @@ public:
     // OnApplicationFocus, only when it changes.
     static void SetFocus(bool hasFocus);
     static bool isFocused();
+    // Sees every change of focus as it is made (input recordings); null stops.
+    static void SetFocusTap(std::function<void(bool hasFocus)> tap);
 
     // Asks for the scene to be rebuilt. The loop does it between frames, since reloading
     // inside a component's call would free that component under it.

@@ -19,6 +19,16 @@ namespace {
 constexpr float kTapSeconds = 0.5f;
 constexpr float kTapRadius = 40.0f;
 
+InputFeed::Tap& TheTap() {
+    static InputFeed::Tap tap;
+    return tap;
+}
+int g_untapped = 0; // within ReleaseAll: its own calls are not seen again
+
+void Tell(FedInput::Kind kind, int id, Vector3 value = {0, 0, 0}, bool down = false) {
+    if (TheTap() && g_untapped == 0) TheTap()(FedInput{kind, id, value, down});
+}
+
 void Push(Event::Kind kind, int id, Vector2 position = {0, 0}, bool down = false) {
     GetState().queue.push_back(Event{kind, id, position, down});
 }
@@ -148,23 +158,29 @@ void Settle(State& s) {
 } // namespace
 
 void InputFeed::TouchDown(int fingerId, Vector2 position) {
+    Tell(FedInput::Kind::TouchDown, fingerId, {position, 0});
     Push(Event::Kind::TouchDown, fingerId, position);
 }
 void InputFeed::TouchMove(int fingerId, Vector2 position) {
+    Tell(FedInput::Kind::TouchMove, fingerId, {position, 0});
     Push(Event::Kind::TouchMove, fingerId, position);
 }
 void InputFeed::TouchUp(int fingerId, Vector2 position) {
+    Tell(FedInput::Kind::TouchUp, fingerId, {position, 0});
     Push(Event::Kind::TouchUp, fingerId, position);
 }
 void InputFeed::TouchCancel(int fingerId) {
+    Tell(FedInput::Kind::TouchCancel, fingerId);
     Push(Event::Kind::TouchCancel, fingerId);
 }
 
 void InputFeed::SetAcceleration(const Vector3& acceleration) {
+    Tell(FedInput::Kind::Acceleration, 0, acceleration);
     GetState().fedAcceleration = acceleration;
 }
 
 void InputFeed::MouseMove(Vector2 position) {
+    Tell(FedInput::Kind::MouseMove, 0, {position, 0});
     State& s = GetState();
     if (s.mouseKnown) s.fedMouseDelta += position - s.fedMousePosition;
     s.mouseKnown = true;
@@ -173,16 +189,20 @@ void InputFeed::MouseMove(Vector2 position) {
 
 void InputFeed::MouseButton(int button, bool down) {
     if (button < 0 || button >= InputDetail::kMouseButtons) return;
+    Tell(FedInput::Kind::MouseButton, button, {0, 0, 0}, down);
     Push(Event::Kind::MouseButton, button, {0, 0}, down);
 }
 
 void InputFeed::Key(KeyCode key, bool down) {
     int k = static_cast<int>(key);
     if (k <= 0 || k >= KeyCodeCount) return;
+    Tell(FedInput::Kind::Key, k, {0, 0, 0}, down);
     Push(Event::Kind::Key, k, {0, 0}, down);
 }
 
 void InputFeed::ReleaseAll() {
+    Tell(FedInput::Kind::ReleaseAll, 0);
+    ++g_untapped;
     State& s = GetState();
     std::set<int> fingers;
     for (const Finger& f : s.fingers)
@@ -195,6 +215,7 @@ void InputFeed::ReleaseAll() {
         MouseButton(b, false);
     for (int k = 1; k < KeyCodeCount; ++k)
         Key(static_cast<KeyCode>(k), false);
+    --g_untapped;
 }
 
 void InputFeed::BeginFrame() {
@@ -243,4 +264,32 @@ void InputFeed::BeginFrame(float frameSeconds) {
 
 void InputFeed::Reset() {
     GetState() = State{};
+}
+
+void InputFeed::SetTap(Tap tap) {
+    TheTap() = std::move(tap);
+}
+
+void InputFeed::Feed(const FedInput& in) {
+    const Vector2 at(in.value.x, in.value.y);
+    switch (in.kind) {
+    case FedInput::Kind::TouchDown:
+        return TouchDown(in.id, at);
+    case FedInput::Kind::TouchMove:
+        return TouchMove(in.id, at);
+    case FedInput::Kind::TouchUp:
+        return TouchUp(in.id, at);
+    case FedInput::Kind::TouchCancel:
+        return TouchCancel(in.id);
+    case FedInput::Kind::Acceleration:
+        return SetAcceleration(in.value);
+    case FedInput::Kind::MouseMove:
+        return MouseMove(at);
+    case FedInput::Kind::MouseButton:
+        return MouseButton(in.id, in.down);
+    case FedInput::Kind::Key:
+        return Key(static_cast<KeyCode>(in.id), in.down);
+    case FedInput::Kind::ReleaseAll:
+        return ReleaseAll();
+    }
 }

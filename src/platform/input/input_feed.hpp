@@ -19,6 +19,27 @@
 #include "platform/input/key_code.hpp"
 #include "platform/math.hpp"
 
+#include <functional>
+
+// One call of the feed, as a recording keeps it and plays it back.
+struct FedInput {
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Acceleration,
+        MouseMove,
+        MouseButton,
+        Key,
+        ReleaseAll,
+    };
+    Kind kind = Kind::TouchDown;
+    int id = 0;             // finger, button or key
+    Vector3 value{0, 0, 0}; // position (x, y) or acceleration
+    bool down = false;      // button and key
+};
+
 class InputFeed {
 public:
     static void TouchDown(int fingerId, Vector2 position);
@@ -40,4 +61,11 @@ public:
 
     // Everything back to the start: no touches, nothing held, nothing pending (tests).
     static void Reset();
+
+    // Sees every call fed from now on, as it is made (ReleaseAll once, not what it releases);
+    // null stops. Input recordings are made this way.
+    using Tap = std::function<void(const FedInput&)>;
+    static void SetTap(Tap tap);
+    // Makes the call `input` describes: a recording played back.
+    static void Feed(const FedInput& input);
 };

@@ -211,6 +211,10 @@ void PlayerPrefs::Close() {
     s.said.clear();
 }
 
+PrefMap PlayerPrefs::Entries() {
+    return S().values;
+}
+
 bool PlayerPrefs::isOpen() {
     return S().store.has_value();
 }

@@ -3,6 +3,8 @@
 // game on the values in memory, and each kind of trouble is said once per opened store.
 #pragma once
 
+#include "platform/prefs/pref_value.hpp"
+
 #include <functional>
 #include <string>
 
@@ -29,6 +31,8 @@ public:
     // Forgets the store and the values in memory, without saving (another launch, in tests).
     static void Close();
     static bool isOpen();
+    // Every value in memory now, by key (recordings keep what a session started from).
+    static PrefMap Entries();
     static std::string path();
 
     // Where the once-only messages go; stderr when unset (tests capture them).

@@ -338,6 +338,29 @@ void SdlInput::Step(float frameSeconds) {
         InputFeed::SetAcceleration({m_tilt, 0.0f, -1.0f});
 }
 
+SdlInput::Requests SdlInput::PollRequests() {
+    Requests r;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) r.quit = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.windowID == m_window.id()) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) r.quit = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                m_window.RefreshSize();
+                r.resized = true;
+            }
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            const KeyCode key = KeyFor(e.key.keysym.scancode);
+            r.toggleFullscreen = r.toggleFullscreen || key == KeyCode::F11;
+            r.screenshot = r.screenshot || key == KeyCode::F12;
+            r.quit = r.quit || key == KeyCode::Escape;
+        }
+    }
+    return r;
+}
+
 SdlInput::Requests SdlInput::Poll(float frameSeconds) {
     Requests r;
     SDL_Event e;

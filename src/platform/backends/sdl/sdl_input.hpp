@@ -36,6 +36,9 @@ public:
 
     // Takes every pending SDL event, then moves the emulated accelerometer on by the frame.
     Requests Poll(float frameSeconds);
+    // Takes every pending SDL event for the loop's own requests only (quit, F11, F12,
+    // resizes): nothing reaches the game, which a recording is driving.
+    Requests PollRequests();
     // One event (Poll's step; tests feed events through it).
     void Handle(const SDL_Event& event, Requests& requests);
     // Eases the emulated accelerometer and feeds the acceleration of the frame.

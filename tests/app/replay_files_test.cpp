@@ -1,0 +1,195 @@
+// The recorded sessions of tests/data/replays, played back: each must give the summary it
+// gave when it was recorded. A difference means the game behaves differently now.
+#include "app/command_line.hpp"
+#include "app/replay.hpp"
+#include "game_flow/global_info.hpp"
+#include "scene/content.hpp"
+#include "support/scoped_env.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* kRecordAgain =
+    "If the change of behaviour is intended, record the sessions again with `make replays` "
+    "and commit tests/data/replays.";
+
+fs::path ReplayDir() {
+    return fs::path(LANERUSH_SOURCE_DIR) / "tests" / "data" / "replays";
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The "key": value pairs of a one-line summary, in order.
+std::vector<std::pair<std::string, std::string>> Fields(std::string json) {
+    std::vector<std::pair<std::string, std::string>> out;
+    while (!json.empty() && (json.back() == '\n' || json.back() == '}'))
+        json.pop_back();
+    if (!json.empty() && json.front() == '{') json.erase(0, 1);
+    std::istringstream in(json);
+    for (std::string item; std::getline(in, item, ',');) {
+        const size_t colon = item.find(':');
+        std::string key = item.substr(0, colon);
+        key.erase(0, key.find('"'));
+        out.emplace_back(key, colon == std::string::npos ? "" : item.substr(colon + 2));
+    }
+    return out;
+}
+
+// Each field that differs, as "key: recorded -> now".
+std::string Diff(const std::string& recorded, const std::string& now) {
+    std::string out;
+    const auto a = Fields(recorded), b = Fields(now);
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string key = i < a.size() ? a[i].first : b[i].first;
+        const std::string was = i < a.size() ? a[i].second : "(none)";
+        const std::string is = i < b.size() ? b[i].second : "(none)";
+        if (was != is || (i < a.size() && i < b.size() && a[i].first != b[i].first))
+            out += "  " + key + ": " + was + " -> " + is + "\n";
+    }
+    return out;
+}
+
+class ReplayFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalInfo::ResetToClassLoadValues();
+        m_dir = fs::temp_directory_path() / ("lanerush-replays-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        GlobalInfo::ResetToClassLoadValues();
+        fs::remove_all(m_dir);
+    }
+    struct Result {
+        int code;
+        std::string out, err;
+    };
+    Result Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "lanerush");
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = RunLaneRush(static_cast<int>(argv.size()), argv.data());
+        Result r{code, testing::internal::GetCapturedStdout(),
+                 testing::internal::GetCapturedStderr()};
+        GlobalInfo::ResetToClassLoadValues();
+        return r;
+    }
+    fs::path m_dir;
+};
+} // namespace
+
+TEST_F(ReplayFilesTest, EveryRecordedSessionGivesItsSummaryAgain) {
+    int replays = 0;
+    for (const auto& entry : fs::directory_iterator(ReplayDir())) {
+        if (entry.path().extension() != ".replay") continue;
+        ++replays;
+        const fs::path file = entry.path();
+        SCOPED_TRACE(file.filename().string());
+        const std::string recorded = ReadText(fs::path(file).replace_extension(".json"));
+        ASSERT_FALSE(recorded.empty()) << "no summary next to the recording";
+        const Result r = Run({"--replay", file.string(), "--headless", "--summary", "json",
+                              "--data-dir", (m_dir / "data").string()});
+        ASSERT_EQ(r.code, 0) << r.err << kRecordAgain;
+        EXPECT_EQ(r.out, recorded) << "the summary changed:\n"
+                                   << Diff(recorded, r.out) << kRecordAgain;
+        // A replay plays on memory only: the player's saves are never written.
+        EXPECT_FALSE(fs::exists(m_dir / "data" / "prefs.sqlite3"));
+    }
+    EXPECT_GT(replays, 0) << "no recordings in " << ReplayDir();
+}
+
+TEST_F(ReplayFilesTest, ARecordingOfAnotherVersionOrOtherContentIsRefused) {
+    const fs::path original = ReplayDir() / "quick_run_saved.replay";
+    std::string error;
+    std::optional<Replay> replay = ParseReplay(ReadText(original), error);
+    ASSERT_TRUE(replay) << error;
+
+    replay->version = "0.0.1";
+    std::ofstream(m_dir / "old.replay") << WriteReplay(*replay);
+    Result r = Run({"--replay", (m_dir / "old.replay").string(), "--headless"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("recorded with lanerush 0.0.1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("record the session again"), std::string::npos) << r.err;
+
+    // The same file under content with one value changed.
+    const fs::path content = m_dir / "content";
+    fs::create_directories(content);
+    for (const auto& entry : fs::directory_iterator(DefaultContentDir()))
+        fs::copy_file(entry.path(), content / entry.path().filename());
+    std::string cars = ReadText(content / "cars.toml");
+    cars.replace(cars.find("price = 500"), 11, "price = 501");
+    std::ofstream(content / "cars.toml", std::ios::trunc) << cars;
+    ScopedEnv contentDir("LANERUSH_CONTENT_DIR", content.c_str());
+    r = Run({"--replay", original.string(), "--headless"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("other content"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(ReplayFilesTest, BadRecordingsAndOptionsExitWithTwoAndOneLine) {
+    std::ofstream(m_dir / "garbage.replay") << std::string("\x01\x02lanerush\n", 11);
+    std::ofstream(m_dir / "cut.replay")
+        << ReadText(ReplayDir() / "quick_run_saved.replay").substr(0, 200);
+    fs::create_directories(m_dir / "folder.replay");
+    const std::string good = (ReplayDir() / "quick_run_saved.replay").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--replay", (m_dir / "garbage.replay").string(), "--headless"}, "not a Lane Rush"},
+        {{"--replay", (m_dir / "cut.replay").string(), "--headless"}, "cut short"},
+        {{"--replay", (m_dir / "missing.replay").string(), "--headless"}, "cannot read"},
+        {{"--replay", (m_dir / "folder.replay").string(), "--headless"}, "folder"},
+        {{"--replay", good}, "replay it with --headless"},
+        {{"--replay", good, "--headless", "--seed", "3"}, "leave out --seed"},
+        {{"--replay", good, "--headless", "--steering", "tilt"}, "leave out --steering"},
+        {{"--replay", good, "--record", (m_dir / "x").string()}, "do not go together"},
+        {{"--replay", ""}, "--replay needs a file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(ReplayFilesTest, ARecordedRunReplaysToItsSummaryAndTheRecordingIsWhole) {
+    const std::string data = (m_dir / "data").string(), file = (m_dir / "run.replay").string();
+    const Result first =
+        Run({"--headless", "--quick-run", "--autopilot", "--steering", "wheel", "--frames", "240",
+             "--seed", "12", "--summary", "json", "--data-dir", data, "--record", file});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_FALSE(fs::exists(file + ".part"));
+    const Result again =
+        Run({"--replay", file, "--headless", "--summary", "json", "--data-dir", data});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, first.out) << Diff(first.out, again.out);
+
+    const Result unwritable =
+        Run({"--headless", "--quick-run", "--frames", "10", "--data-dir", data, "--record",
+             (m_dir / "no" / "such" / "folder" / "r.replay").string()});
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_NE(unwritable.err.find("cannot write the recording"), std::string::npos)
+        << unwritable.err;
+}
