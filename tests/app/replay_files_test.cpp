@@ -149,7 +149,11 @@ TEST_F(ReplayFilesTest, BadRecordingsAndOptionsExitWithTwoAndOneLine) {
     std::ofstream(m_dir / "cut.replay")
         << ReadText(ReplayDir() / "quick_run_saved.replay").substr(0, 200);
     fs::create_directories(m_dir / "folder.replay");
-    const std::string good = (ReplayDir() / "quick_run_saved.replay").string();
+    const std::string good = (m_dir / "good.replay").string();
+    ASSERT_EQ(Run({"--headless", "--quick-run", "--frames", "5", "--data-dir",
+                   (m_dir / "data").string(), "--record", good})
+                  .code,
+              0);
     struct Case {
         std::vector<std::string> args;
         const char* says;
