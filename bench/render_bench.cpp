@@ -1,9 +1,11 @@
 // The GL renderer on SDL's offscreen driver (Mesa's software rasteriser): a rendered frame of
-// the drive at 1280x720, the whole engine frame and the drawing alone, each waited on until
-// the picture is finished.
+// the drive at 1280x720, the whole engine frame and the drawing alone, and the window path's
+// frame (events, engine frame, swap) with vsync off, each waited on until the picture is
+// finished.
 #include "app/desktop_main.hpp"
 #include "platform/audio.hpp"
 #include "platform/backends/gl/gl_renderer.hpp"
+#include "platform/backends/sdl/sdl_input.hpp"
 #include "platform/backends/sdl/sdl_window.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
@@ -89,6 +91,24 @@ void BM_DrawDriveOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawDriveOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+// What the desktop loop does each frame, with vsync off: SDL's events, the engine frame with
+// its drawing, the swap (which finishes the frame on the offscreen driver).
+void BM_WindowPathFrame(benchmark::State& state) {
+    RenderedDrive drive(1280, 720);
+    if (!drive.ok(state)) return;
+    SdlInput input(*drive.window);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(input.Poll(kStep));
+        Screen::SetSize(drive.window->pixelWidth(), drive.window->pixelHeight());
+        drive.engine->Frame(kStep);
+        drive.window->Swap();
+    }
+}
+BENCHMARK(BM_WindowPathFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)

@@ -3,6 +3,7 @@
 #include "platform/render/mesh.hpp"
 #include "platform/render/texture.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -29,6 +30,27 @@ void FreeMesh(GpuMesh& m) {
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
     m.vao = m.vbo = m.ibo = 0;
+}
+
+// The next mip level of a picture: each pixel the mean of the (up to) four below it.
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int w, int h, int bpp) {
+    const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+    std::vector<std::uint8_t> out(static_cast<size_t>(hw) * hh * bpp);
+    for (int y = 0; y < hh; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < hw; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < bpp; ++c) {
+                auto at = [&](int px, int py) {
+                    return static_cast<int>(src[(static_cast<size_t>(py) * w + px) * bpp + c]);
+                };
+                const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out[(static_cast<size_t>(y) * hw + x) * bpp + c] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
 }
 
 void UploadMesh(const Mesh& source, GpuMesh& gpu) {
@@ -130,10 +152,24 @@ void GlResources::Upload(const Texture2D& tex, GpuTexture& gpu) {
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool rgb = tex.format() == TextureFormat::RGB24;
-    glTexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, tex.width(), tex.height(), 0,
-                 rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, tex.rawData().data());
+    const GLint internal = rgb ? GL_RGB8 : GL_RGBA8;
+    const GLenum format = rgb ? GL_RGB : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, tex.width(), tex.height(), 0, format, GL_UNSIGNED_BYTE,
+                 tex.rawData().data());
     gpu.mips = tex.mipChain();
-    if (gpu.mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (gpu.mips) {
+        // Made here rather than by glGenerateMipmap: the software rasteriser compiles a blit
+        // program for that on first use, a tenth of a second before the first frame.
+        std::vector<std::uint8_t> level = tex.rawData();
+        int w = tex.width(), h = tex.height();
+        for (int n = 1; w > 1 || h > 1; ++n) {
+            level = HalfSize(level, w, h, tex.bytesPerPixel());
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, n, internal, w, h, 0, format, GL_UNSIGNED_BYTE,
+                         level.data());
+        }
+    }
     gpu.version = tex.version();
     gpu.filter = gpu.wrap = -1;
 }
