@@ -92,7 +92,7 @@ std::shared_ptr<Car> BuildPlayerCar(Scene& scene, const CarContent& content, int
                                     Transform* parent, const Assets::CarMaterials& shared,
                                     std::shared_ptr<Texture> steeringWheel) {
     auto car = std::make_shared<Car>();
-    const Assets::CarModelParts model = Assets::MakeCarModel(content.type, content.size);
+    const Assets::CarModelParts model = Assets::SharedCarModel(content.type, content.size);
     const Vector3 size = model.size;
 
     GameObject* full = scene.CreateGameObject(content.name, parent);

@@ -45,7 +45,7 @@ std::shared_ptr<Car> BuildTrafficTemplate(Scene& scene, const TrafficCarContent&
                                           bool oncoming, Transform* parent) {
     static const Assets::CarMaterials shared = Assets::MakeCarMaterials(Color::white());
     static const std::shared_ptr<Material> litLamps = LitHeadlamps(shared);
-    const Assets::CarModelParts model = Assets::MakeCarModel(content.type, content.size);
+    const Assets::CarModelParts model = Assets::SharedCarModel(content.type, content.size);
     const Vector3 size = model.size;
 
     GameObject* root = scene.CreateGameObject(content.name, parent);

@@ -12,6 +12,7 @@
 #include "world/seamless_generation_models.hpp"
 
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -234,7 +235,44 @@ TEST_F(GameSceneTest, EveryCarWearsItsModelWithLightsOfItsOwn) {
             EXPECT_GT(beam->transform()->forward().z, 0.9f);
         }
     }
-    EXPECT_EQ(bodies.size(), cars->m_CarsList.size()) << "one body per car";
+    std::set<std::tuple<EnumCarsType, float, float, float>> kinds;
+    for (const CarContent& c : content.cars)
+        kinds.insert({c.type, c.size.x, c.size.y, c.size.z});
+    EXPECT_EQ(bodies.size(), kinds.size()) << "one body per body type and size";
+}
+
+// Cars of one kind draw the same meshes, in the garage and in traffic alike; cars of another
+// kind never do.
+TEST_F(GameSceneTest, CarsOfOneBodyTypeAndSizeShareTheirMeshes) {
+    TrafficManager* traffic = TrafficManager::Instance();
+    using Kind = std::tuple<EnumCarsType, float, float, float>;
+    std::vector<std::pair<Kind, const Mesh*>> bodies;
+    auto bodyOf = [](const Car& car) -> const Mesh* {
+        for (MeshRenderer* r : car.m_CarFull->GetComponentsInChildren<MeshRenderer>(true))
+            if (r->mesh && r->mesh->subMeshCount() > 1) return r->mesh.get();
+        return nullptr;
+    };
+    auto add = [&](const Car& car, EnumCarsType type, Vector3 size) {
+        bodies.push_back({{type, size.x, size.y, size.z}, bodyOf(car)});
+    };
+    for (size_t i = 0; i < content.cars.size(); ++i)
+        add(*CarManager::Instance()->m_CarsList[i], content.cars[i].type, content.cars[i].size);
+    for (size_t i = 0; i < content.traffic.same_way.size(); ++i)
+        add(*traffic->m_TrafficCarsListLeft[i], content.traffic.same_way[i].type,
+            content.traffic.same_way[i].size);
+    for (size_t i = 0; i < content.traffic.oncoming.size(); ++i)
+        add(*traffic->m_TrafficCarsListRight[i], content.traffic.oncoming[i].type,
+            content.traffic.oncoming[i].size);
+    int shared = 0;
+    for (size_t a = 0; a < bodies.size(); ++a) {
+        ASSERT_NE(bodies[a].second, nullptr);
+        for (size_t b = a + 1; b < bodies.size(); ++b) {
+            const bool sameKind = bodies[a].first == bodies[b].first;
+            EXPECT_EQ(bodies[a].second == bodies[b].second, sameKind) << a << " and " << b;
+            shared += sameKind;
+        }
+    }
+    EXPECT_GT(shared, 0) << "the shipped traffic has kinds both ways";
 }
 
 TEST_F(GameSceneTest, SkidMarksLieJustOnTheRoadWhereTheDrivingCodePutsThem) {

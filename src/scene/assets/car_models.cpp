@@ -5,6 +5,8 @@
 #include "scene/assets/world_textures.hpp"
 
 #include <array>
+#include <map>
+#include <tuple>
 
 namespace Assets {
 
@@ -83,6 +85,14 @@ CarModelParts MakeCarModel(EnumCarsType type, Vector3 size) {
     return parts;
 }
 
+CarModelParts SharedCarModel(EnumCarsType type, Vector3 size) {
+    static std::map<std::tuple<EnumCarsType, float, float, float>, CarModelParts> made;
+    const auto key = std::make_tuple(type, size.x, size.y, size.z);
+    auto it = made.find(key);
+    if (it == made.end()) it = made.emplace(key, MakeCarModel(type, size)).first;
+    return it->second;
+}
+
 std::shared_ptr<Material> MakeCarPaint(const std::string& name, const Color& paint) {
     auto m = NewMaterial(name, paint, 0.72f);
     m->SetFloat("_Metallic", 0.25f);
@@ -121,7 +131,8 @@ CarMaterials MakeCarMaterials(const Color& paint, int rimStyle) {
     m.beam = NewMaterial("HeadLightBeam", Color(1, 0.94f, 0.78f, 0.4f), 0, "Additive");
     m.beam->SetFloat("_Cull", 0);
     m.skidMark = NewMaterial("SkidMark", Color::white(), 0);
-    m.skidMark->SetTexture("_MainTex", MakeSkidMarkTexture());
+    static const std::shared_ptr<Texture> skidMarks = MakeSkidMarkTexture();
+    m.skidMark->SetTexture("_MainTex", skidMarks);
     m.skidMark->setTransparent(true);
     return m;
 }

@@ -58,6 +58,10 @@ inline constexpr float kSkidMarkHeight = 0.1f;
 
 // Any body type; OTHER is built as a sedan. Sizes are clamped to sensible minimums.
 CarModelParts MakeCarModel(EnumCarsType type, Vector3 size);
+// The same, made once per body type and size for the whole process: every car of a kind
+// (the garage's and each traffic template) draws the same meshes. Nothing changes a car mesh
+// once made; a car that needs a mesh of its own makes it with MakeCarModel.
+CarModelParts SharedCarModel(EnumCarsType type, Vector3 size);
 
 // A wheel on its own: `style` (0..7, wrapping) picks the spoke pattern; knobbly tyres have
 // tread blocks.
