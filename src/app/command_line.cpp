@@ -4,6 +4,7 @@
 #include "app/headless_runner.hpp"
 #include "app/replay_session.hpp"
 #include "app/version.hpp"
+#include "world/environment_manager.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -52,6 +53,8 @@ std::string UsageText() {
            "  --steering MODE      buttons, tilt or wheel\n"
            "  --traffic MODE       one-way or two-way traffic for this run (not saved)\n"
            "  --density N          traffic density 0 to 40 for this run (not saved)\n"
+           "  --environment NAME   drive in CITY, DESERT, GREEN_VILLAGE, JUNGLE or SNOWY,\n"
+           "                       locked or not (a preview: nothing is saved of it)\n"
            "  --headless           no window and no sound device\n"
            "  --quick-run          start driving at once\n"
            "  --autopilot          let the game drive\n"
@@ -188,6 +191,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             (a == "--record" ? o.record : o.replay) = v;
+        } else if (a == "--environment") {
+            if (!value(v)) return std::nullopt;
+            if (!EnvironmentFromName(v)) {
+                error = "--environment is CITY, DESERT, GREEN_VILLAGE, JUNGLE or SNOWY, not '" +
+                        std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.environment = v;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

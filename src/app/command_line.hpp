@@ -21,13 +21,14 @@ struct Options {
     std::string screenshot;
     std::string summary;
     std::string steering;
-    std::string report; // CSV, one row per run of an autopilot session
+    std::string report;         // CSV, one row per run of an autopilot session
     std::string traffic;        // "one-way" or "two-way" for this run
     std::optional<int> density; // live-traffic cap for this run
-    std::string record; // input recording to write
-    std::string replay; // input recording to play back
+    std::string record;         // input recording to write
+    std::string replay;         // input recording to play back
     // The options as given that shape the session (what a recording keeps), in order.
     std::vector<std::string> sessionArgs;
+    std::string environment; // any case
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error` to one clear line.

@@ -16,8 +16,10 @@
 #include <cstdio>
 
 SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering,
-                               std::optional<EnumTrafficMode> traffic, std::optional<int> density) {
-    const QuickRunChoices choices{SteeringOption(steering), traffic, density};
+                               std::optional<EnumTrafficMode> traffic, std::optional<int> density,
+                               const std::string& environment) {
+    const QuickRunChoices choices{SteeringOption(steering), traffic, density,
+                                  EnvironmentFromName(environment)};
     return [&content, choices](Scene& scene) {
         BuildGameScene(scene, content);
         GameObject* desktop = scene.CreateGameObject("Desktop");
@@ -66,8 +68,9 @@ int RunDesktop(const Options& opts) {
     SessionTape::OpenPrefs();
     int code = 0;
     try {
-        code = RunDesktopLoop(loop, DriveSceneBuilder(content, opts.steering,
-                                                      TrafficOption(opts.traffic), opts.density));
+        code = RunDesktopLoop(loop,
+                              DriveSceneBuilder(content, opts.steering, TrafficOption(opts.traffic),
+                                                opts.density, opts.environment));
     } catch (const ContentError& e) {
         // Content that names objects the scene lacks is found only while the scene is built.
         std::fprintf(stderr, "lanerush: %s\n", e.what());

@@ -13,10 +13,12 @@ struct Options;
 
 // The game scene with the drive started as soon as everything has started; `steering` is
 // "buttons", "tilt", "wheel" or empty for the saved mode; `traffic` and `density` override the
-// traffic for this drive. The content must outlive the builder.
+// traffic for this drive; `environment` names one (any case), or empty for the first
+// available one. The content must outlive the builder.
 SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering = "",
                                std::optional<EnumTrafficMode> traffic = std::nullopt,
-                               std::optional<int> density = std::nullopt);
+                               std::optional<int> density = std::nullopt,
+                               const std::string& environment = "");
 
 // Returns the exit code: 0; 1 without a display or GPU; 2 for bad content.
 int RunDesktop(const Options& options);

@@ -90,6 +90,12 @@ void StartQuickRun(const QuickRunChoices& choices) {
     if (choices.traffic && game) game->m_TrafficMode = *choices.traffic;
     if (choices.density) GlobalInfo::g_TrafficDensity = *choices.density;
 
+    EnvironmentManager* world = EnvironmentManager::Instance();
+    if (world && !world->m_Environments.empty()) {
+        world->SetEnvironment(PreviewEnvironment(*world, choices.environment));
+        return;
+    }
+    // A scene without environments: what choosing one does for the car and the menus.
     cars->InitializeParams();
     if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
         prefs->SetPlayerPrefsData(enumPlayerPrefsData::CarsInfo);
@@ -128,6 +134,24 @@ QuickRunSummary QuickRunTracker::Finish(uint32_t seed, int frames) const {
     return summary;
 }
 
+EnumEnvironment PreviewEnvironment(EnvironmentManager& world,
+                                   std::optional<EnumEnvironment> wanted) {
+    // Available as the environment screen would show it: saved so, or far enough driven.
+    auto available = [](const environment& e) {
+        return e.m_Locked == 1 || GlobalInfo::g_TotalDistanceCovered > e.m_DistanceToUnlock;
+    };
+    environment* chosen = nullptr;
+    for (environment& e : world.m_Environments)
+        if (wanted ? e.environmentType == *wanted : available(e)) {
+            chosen = &e;
+            break;
+        }
+    if (!chosen) chosen = &world.m_Environments.front();
+    // In memory only: nothing saves the locks, so a preview unlocks nothing for good.
+    chosen->m_Locked = 1;
+    return chosen->environmentType;
+}
+
 QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options) {
     Engine::ResetRunState();
     Application::SetHeadless(true);
@@ -139,9 +163,9 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
         Engine engine;
         const QuickRunChoices& choices = options.choices;
         if (SessionTape::WindowSession()) // a window's recording, played here
-            engine.Load(DriveSceneBuilder(
-                content, choices.steering ? SteeringName(*choices.steering) : "",
-                choices.traffic, choices.density));
+            engine.Load(DriveSceneBuilder(content,
+                                          choices.steering ? SteeringName(*choices.steering) : "",
+                                          choices.traffic, choices.density));
         else
             engine.Load([&](Scene& scene) {
                 BuildGameScene(scene, content);
@@ -184,6 +208,7 @@ int RunHeadless(const Options& opts) {
     if (!opts.steering.empty()) run.choices.steering = SteeringOption(opts.steering);
     if (!opts.traffic.empty()) run.choices.traffic = TrafficOption(opts.traffic);
     run.choices.density = opts.density;
+    run.choices.environment = EnvironmentFromName(opts.environment);
 
     GameContent content;
     try {

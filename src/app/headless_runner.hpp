@@ -5,6 +5,7 @@
 #include "app/quick_run_starter.hpp"
 #include "player_car/car.hpp"
 #include "scene/content.hpp"
+#include "world/environment_manager.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -60,8 +61,13 @@ private:
 // the traffic and an environment does.
 void StartQuickRun(const QuickRunChoices& choices = {});
 inline void StartQuickRun(std::optional<enumSteeringControls> steering) {
-    StartQuickRun(QuickRunChoices{steering, std::nullopt, std::nullopt});
+    StartQuickRun(QuickRunChoices{steering, std::nullopt, std::nullopt, std::nullopt});
 }
+
+// The environment a quick run drives in: `wanted`, or the first available one (the first of
+// all when none is), marked available in memory so that choosing it works.
+EnumEnvironment PreviewEnvironment(EnvironmentManager& world,
+                                   std::optional<EnumEnvironment> wanted);
 
 // Runs on the current preferences store (open it first to keep what the run saves).
 QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options);

@@ -4,6 +4,7 @@
 #include "game_flow/game_manager.hpp"
 #include "platform/scene.hpp"
 #include "player_car/car.hpp"
+#include "world/environment_manager.hpp"
 
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ struct QuickRunChoices {
     std::optional<enumSteeringControls> steering;
     std::optional<EnumTrafficMode> traffic;
     std::optional<int> density;
+    // Any environment, locked or not; the first available one otherwise.
+    std::optional<EnumEnvironment> environment;
 };
 
 // Starts the run once every component has started (the saved state is loaded by then).

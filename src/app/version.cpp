@@ -1,3 +1,5 @@
 #include "app/version.hpp"
 
-const char* LaneRushVersion() { return LANERUSH_VERSION; }
+const char* LaneRushVersion() {
+    return LANERUSH_VERSION;
+}

@@ -112,5 +112,6 @@ GameContent LoadGameContent(const std::filesystem::path& dir) {
     content.sounds = LoadSoundsContent(dir / "sounds.toml");
     content.animations = LoadAnimationsContent(dir / "animations.toml");
     content.traffic = LoadTrafficContent(dir / "traffic.toml");
+    content.environments = LoadEnvironmentsContent(dir / "environments.toml");
     return content;
 }

@@ -5,6 +5,7 @@
 #include "presentation/sounds_manager.hpp"
 #include "scene/animation_content.hpp"
 #include "scene/car_builder.hpp"
+#include "scene/environment_content.hpp"
 #include "scene/traffic_builder.hpp"
 
 #include <filesystem>
@@ -28,12 +29,13 @@ struct GameContent {
     SoundContent sounds;
     AnimationsContent animations;
     TrafficContent traffic;
+    std::vector<EnvironmentContent> environments;
 };
 
 // $LANERUSH_CONTENT_DIR when set, else the content folder of the source tree.
 std::filesystem::path DefaultContentDir();
 
-// cars.toml, sounds.toml, animations.toml and traffic.toml of `dir`.
+// cars.toml, sounds.toml, animations.toml, traffic.toml and environments.toml of `dir`.
 GameContent LoadGameContent(const std::filesystem::path& dir);
 
 SoundContent ParseSoundsContent(std::string_view text, const std::string& sourceName);

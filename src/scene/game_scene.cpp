@@ -15,10 +15,13 @@
 #include "scene/assets/game_sounds.hpp"
 #include "scene/car_builder.hpp"
 #include "scene/screens/screens.hpp"
+#include "scene/environment_builder.hpp"
 #include "scene/traffic_builder.hpp"
 #include "scene/world_builder.hpp"
 #include "services/my_ads_manager.hpp"
 #include "traffic/traffic_manager.hpp"
+#include "world/environment_manager.hpp"
+#include "world/start_menu_anims.hpp"
 
 #include <map>
 
@@ -74,9 +77,11 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     auto* traffic = Controller<TrafficManager>(scene, "TrafficManager");
     BuildServices(scene);
 
-    Controller<CamerasManager>(scene, "CamerasManager")->m_GamePlayCamera =
-        BuildCameraAndLight(scene);
-    BuildWorld(scene);
+    Camera* camera = BuildCameraAndLight(scene);
+    Controller<CamerasManager>(scene, "CamerasManager")->m_GamePlayCamera = camera;
+    GameObject* world = BuildWorld(scene);
+    BuildEnvironments(scene, *Controller<EnvironmentManager>(scene, "EnvironmentManager"),
+                      content.environments, world, camera);
     BuildAudioSources(scene, *sounds);
     FillSoundTables(*sounds, content.sounds);
     BuildInterface(scene, *menu, *cars);

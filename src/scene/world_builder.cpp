@@ -4,6 +4,7 @@
 #include "platform/render.hpp"
 #include "platform/scene.hpp"
 #include "scene/assets/assets.hpp"
+#include "scene/assets/building_models.hpp"
 #include "world/road.hpp"
 #include "world/seamless_generation_models.hpp"
 
@@ -15,7 +16,9 @@ namespace {
 constexpr Vector3 kCameraPosition{0, 3.0f, -8.0f};
 constexpr float kCameraPitch = 17;
 // Traffic appears 50 m ahead of the car: by there the fog has swallowed everything.
-constexpr float kFogStart = 15;
+// Nearer than this everything is clear, so the roadside buildings are seen coming out of the
+// haze.
+constexpr float kFogStart = 26;
 constexpr float kFogEnd = 57;
 
 GameObject* Show(Scene& scene, const std::string& name, const Assets::ModelPiece& piece,
@@ -38,6 +41,9 @@ constexpr float kStripsBehind = -14;
 // The steering keeps a car's centre within 4 m of the middle of the road; the narrowest car is
 // 1.7 m wide, so at the edge its side is 4.85 m out, past this line.
 constexpr float kFenceReachX = 4.8f;
+bool IsPlantStrip(const std::string& name) {
+    return name.rfind("Trees", 0) == 0 || name.rfind("Bushes", 0) == 0;
+}
 
 // A hidden template section and the row that copies it; the copies keep its tag and collider.
 // A section's origin is its front piece, so it wraps only once all its pieces are behind the
@@ -87,14 +93,55 @@ GameObject* BuildWorld(Scene& scene) {
     // The surfaces stay put; their textures slide by one repeat per repeat length travelled.
     Show(scene, "Road", Assets::MakeRoadSurface(m), parent)->AddComponent<Road>()->scaleFactor =
         Assets::RoadLayout::kTextureRepeat;
-    Show(scene, "Ground", Assets::MakeGround(m), parent)->AddComponent<Road>()->scaleFactor =
-        Assets::RoadLayout::kGroundRepeat;
+    // Two ground strips, one each side, whose textures the chosen environment switches.
+    for (float side : {-1.0f, 1.0f})
+        Show(scene, side < 0 ? "GroundLeft" : "GroundRight", Assets::MakeGroundSide(m, side),
+             parent)
+            ->AddComponent<Road>()
+            ->scaleFactor = Assets::RoadLayout::kGroundRepeat;
     Show(scene, "Sky", Assets::MakeSkyDome(m), parent);
 
+    // Trees and bushes belong to the green environment's own scenery.
     for (const Assets::StripLayout& strip :
          Assets::MakeRoadsideStrips(m, kStripsBehind, kStripsAhead))
-        BuildStrip(scene, strip, parent);
+        if (!IsPlantStrip(strip.name)) BuildStrip(scene, strip, parent);
     return world;
+}
+
+void BuildPlantStrips(Scene& scene, const std::vector<std::string>& kinds, Transform* parent) {
+    if (kinds.empty()) return;
+    Assets::WorldMaterials m;
+    m.painted = std::make_shared<Material>("Standard");
+    m.painted->setName("Plants");
+    m.painted->SetFloat("_Glossiness", 0.1f);
+    auto wanted = [&](const std::string& kind) {
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    };
+    if (wanted("trees") || wanted("bushes"))
+        for (const Assets::StripLayout& strip :
+             Assets::MakeRoadsideStrips(m, kStripsBehind, kStripsAhead))
+            if ((wanted("trees") && strip.name.rfind("Trees", 0) == 0) ||
+                (wanted("bushes") && strip.name.rfind("Bushes", 0) == 0))
+                BuildStrip(scene, strip, parent);
+    // One plant of the environment at unrelated spacings, near and far on both sides.
+    const std::pair<const char*, const char*> plants[] = {
+        {"palms", "palm"}, {"cacti", "cactus"}, {"pines", "snowy_pine"}};
+    for (const auto& [kind, model] : plants) {
+        if (!wanted(kind)) continue;
+        const Assets::ModelPiece piece = Assets::MakeBuildingModel(model, 1);
+        const std::pair<float, float> rows[] = {{-9.5f, 13}, {-16, 17}, {10, 15}, {17, 19}};
+        int i = 0;
+        for (const auto& [x, spacing] : rows) {
+            Assets::StripLayout s;
+            s.name = std::string(kind) + std::to_string(i++);
+            s.piece = piece;
+            s.start = Vector3(x, 0, kStripsBehind + 3.0f * i);
+            s.spacing = spacing;
+            s.count = static_cast<int>(std::ceil((kStripsAhead - kStripsBehind) / spacing)) + 1;
+            s.line = kStripsBehind;
+            BuildStrip(scene, s, parent);
+        }
+    }
 }
 
 Camera* BuildCameraAndLight(Scene& scene) {

@@ -3,12 +3,20 @@
 // their pieces; and the camera and sun that look at it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class Scene;
 class GameObject;
 class Camera;
+class Transform;
 
-// Everything under one object, "RoadWorld", which it returns.
+// Everything under one object, "RoadWorld", which it returns: "Road", "GroundLeft",
+// "GroundRight", "Sky" and the strips shared by every environment.
 GameObject* BuildWorld(Scene& scene);
+// Scenery strips of plants under `parent`, for an environment's own scenery: "trees",
+// "bushes", "palms", "cacti", "pines".
+void BuildPlantStrips(Scene& scene, const std::vector<std::string>& kinds, Transform* parent);
 
 // "GamePlayCamera" tagged "MainCamera" behind and above the car's place, the fog that hides
 // where traffic and scenery appear, the ambient light and the "Sun".

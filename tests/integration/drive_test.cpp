@@ -60,7 +60,7 @@ TEST_P(DriveTest, AMinuteBehavesAsTheRulesSay) {
         5);
     h->Step();
     // No traffic: the rules of driving, not of weaving through it.
-    StartQuickRun(QuickRunChoices{std::nullopt, std::nullopt, 0});
+    StartQuickRun(QuickRunChoices{std::nullopt, std::nullopt, 0, std::nullopt});
 
     GameManager& game = *GameManager::Instance();
     CarManager& cars = *CarManager::Instance();

@@ -8,6 +8,7 @@
 #include "scene/content.hpp"
 #include "scene/game_scene.hpp"
 #include "support/harness.hpp"
+#include "world/environment_manager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,11 @@ protected:
         RenderSettings::Reset();
         content = LoadGameContent(DefaultContentDir());
         h = std::make_unique<Harness>([this](Scene& scene) { BuildGameScene(scene, content); });
-        h->Step(); // every component has started: the strips have laid out their rows
+        h->Step(); // every component has started
+        // The menus keep the road world hidden until a run starts: show it as a run does, and
+        // let its strips lay out their rows.
+        EnvironmentManager::Instance()->m_EnvironmentParent->SetActive(true);
+        h->Step();
     }
     void TearDown() override {
         h.reset();

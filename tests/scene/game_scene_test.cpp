@@ -1,6 +1,7 @@
 // The game scene's wiring: what the chase camera frames, what the fog hides, the road world's
 // scrolling surfaces and fenced edges, the player's cars with their parts, and the sounds.
 #include "game_flow/game_manager.hpp"
+#include "menus/menu_manager.hpp"
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
 #include "player_car/car_manager.hpp"
@@ -8,6 +9,7 @@
 #include "scene/assets/assets.hpp"
 #include "scene/game_scene_fixture.hpp"
 #include "traffic/traffic_manager.hpp"
+#include "world/environment_manager.hpp"
 #include "world/road.hpp"
 #include "world/seamless_generation_models.hpp"
 
@@ -116,8 +118,11 @@ TEST_F(GameSceneTest, FogHidesWhereTrafficAndSceneryAppear) {
     for (const Vector3& spawn : TrafficManager::Instance()->m_RoadLane)
         EXPECT_GE(Vec3::Distance(eye, spawn), RenderSettings::fogEndDistance) << spawn.x;
 
+    // The green environment's own trees and bushes too.
+    EnvironmentManager::Instance()->m_Environments[2].m_EnvironmentParent->SetActive(true);
+    h->Step();
     const auto rows = scene().FindObjectsOfType<SeamlessGenerationModels>();
-    ASSERT_GE(rows.size(), 10u);
+    ASSERT_GE(rows.size(), 14u);
     for (const SeamlessGenerationModels* row : rows) {
         SCOPED_TRACE(row->gameObject()->name());
         EXPECT_EQ(row->totalGeneratedObjects.size(),
@@ -133,7 +138,7 @@ TEST_F(GameSceneTest, FogHidesWhereTrafficAndSceneryAppear) {
 
 TEST_F(GameSceneTest, RoadAndGroundTexturesKeepPaceWithTheScenery) {
     const auto surfaces = scene().FindObjectsOfType<Road>();
-    ASSERT_EQ(surfaces.size(), 2u); // the asphalt and the grass beside it
+    ASSERT_EQ(surfaces.size(), 3u); // the asphalt and the ground strips either side of it
     for (const Road* road : surfaces) {
         SCOPED_TRACE(road->gameObject()->name());
         auto* renderer = road->gameObject()->GetComponent<MeshRenderer>();
@@ -180,7 +185,9 @@ TEST_F(GameSceneTest, GuardRailsFenceBothEdgesOffTheCarriagewayAndKeepDoingSo) {
         EXPECT_LE(b.min().y, 0.3f);
         EXPECT_GE(b.max().y, 0.7f);
     }
-    // From behind the car to well ahead, and still after the rows have recycled many times.
+    // From behind the car to well ahead, and still after the rows have recycled many times
+    // (with no start menu to hide the road meanwhile).
+    MenuManager::Instance()->SkipStartUp();
     EXPECT_TRUE(FencedBothSides(scene(), -4, 40));
     Drive(*GameManager::Instance(), *h, 45, 12);
     EXPECT_TRUE(FencedBothSides(scene(), -4, 40));

@@ -76,7 +76,9 @@ ModelPiece MakeRoadSurface(const WorldMaterials& m, float zMin, float zMax) {
     return {b.Build("RoadSurface"), {m.road}, false};
 }
 
-ModelPiece MakeGround(const WorldMaterials& m, float zMin, float zMax, float reach) {
+namespace {
+ModelPiece GroundOf(const WorldMaterials& m, std::vector<float> sides, float zMin, float zMax,
+                    float reach) {
     MeshBuilder b;
     // Tucked a little under the asphalt's edge so no crack shows between them.
     const float inner = L::kSurfaceHalfWidth - 0.1f;
@@ -92,7 +94,7 @@ ModelPiece MakeGround(const WorldMaterials& m, float zMin, float zMax, float rea
     auto uv = [&](float across, float z) {
         return Vector2(z / L::kGroundRepeat, across / L::kGroundRepeat);
     };
-    for (float side : {-1.0f, 1.0f}) {
+    for (float side : sides) {
         for (size_t i = 0; i + 1 < sections.size(); ++i) {
             const float a0 = side * sections[i], a1 = side * sections[i + 1];
             for (float z = zMin; z < zMax; z += 40.0f) {
@@ -103,7 +105,19 @@ ModelPiece MakeGround(const WorldMaterials& m, float zMin, float zMax, float rea
             }
         }
     }
-    return {b.Build("Ground"), {m.ground}, false};
+    return {b.Build(sides.size() == 1 ? (sides[0] < 0 ? "GroundLeft" : "GroundRight") : "Ground"),
+            {m.ground},
+            false};
+}
+} // namespace
+
+ModelPiece MakeGround(const WorldMaterials& m, float zMin, float zMax, float reach) {
+    return GroundOf(m, {-1.0f, 1.0f}, zMin, zMax, reach);
+}
+
+ModelPiece MakeGroundSide(const WorldMaterials& m, float side, float zMin, float zMax,
+                          float reach) {
+    return GroundOf(m, {side < 0 ? -1.0f : 1.0f}, zMin, zMax, reach);
 }
 
 ModelPiece MakeGuardRail(const WorldMaterials& m, float side) {

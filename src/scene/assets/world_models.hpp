@@ -40,6 +40,9 @@ ModelPiece MakeRoadSurface(const WorldMaterials& m, float zMin = -30, float zMax
 // rising into low hills far away; u along the road, one repeat per RoadLayout::kGroundRepeat.
 ModelPiece MakeGround(const WorldMaterials& m, float zMin = -30, float zMax = 260,
                       float reach = 160);
+// One side of it only: -1 left, +1 right.
+ModelPiece MakeGroundSide(const WorldMaterials& m, float side, float zMin = -30, float zMax = 260,
+                          float reach = 160);
 
 // One guard-rail piece, RoadLayout::kFencePieceLength long, centred on z = 0, with its post at
 // the centre. `side` is -1 for the left edge, +1 for the right; place the piece at x = 0: the

@@ -203,8 +203,16 @@ float SkyTextureV(float elevationDegrees) {
 }
 
 std::shared_ptr<Texture2D> MakeSkyTexture() {
-    const Color zenith(0.27f, 0.5f, 0.86f, 1), mid(0.5f, 0.68f, 0.92f, 1);
-    const Color cloudLit(0.99f, 0.99f, 0.98f, 1), cloudShade(0.76f, 0.8f, 0.87f, 1);
+    return MakeSkyTexture(SkyLook{});
+}
+
+std::shared_ptr<Texture2D> MakeSkyTexture(const SkyLook& look) {
+    const Color zenith = look.zenith, horizon = look.horizon;
+    const Color mid = Mix(horizon, zenith, 0.42f);
+    const Color cloudLit(0.99f, 0.99f, 0.98f, 1);
+    const Color cloudShade = Mix(Color(0.76f, 0.8f, 0.87f, 1), horizon, 0.4f);
+    // Cover begins lower in the noise the cloudier the sky.
+    const float coverFrom = 0.62f - 0.24f * look.clouds;
     auto elevationAt = [](float y) {
         return kSkyLowestElevation + y / kSkyHeight * (kSkyHighestElevation - kSkyLowestElevation);
     };
@@ -216,13 +224,13 @@ std::shared_ptr<Texture2D> MakeSkyTexture() {
         const float around = x / kSkyWidth * 2 * Mathf::PI;
         return Fbm(reach * std::sin(around) * 0.7f, reach * std::cos(around) * 0.7f, 5, 0, 0, 909);
     });
-    PixelImage img(kSkyWidth, kSkyHeight, kSkyHorizonColor);
+    PixelImage img(kSkyWidth, kSkyHeight, horizon);
     for (int y = 0; y < kSkyHeight; ++y) {
         const float elevation = elevationAt(y + 0.5f);
         const float up = Mathf::Clamp01(elevation / 50.0f);
         const Color sky =
-            elevation <= 0 ? kSkyHorizonColor
-                           : (up < 0.25f ? Mix(kSkyHorizonColor, mid, up / 0.25f)
+            elevation <= 0 ? horizon
+                           : (up < 0.25f ? Mix(horizon, mid, up / 0.25f)
                                          : Mix(mid, zenith, std::pow((up - 0.25f) / 0.75f, 0.7f)));
         const float show = SmoothStep(0.5f, 5.0f, elevation) * (1 - SmoothStep(40, 58, elevation));
         const float haze = 1 - SmoothStep(2.0f, 14.0f, elevation);
@@ -230,9 +238,9 @@ std::shared_ptr<Texture2D> MakeSkyTexture() {
             Color c = sky;
             if (show > 0) {
                 const float n = clouds.At(x, y);
-                const float cover = SmoothStep(0.5f, 0.68f, n) * show;
+                const float cover = SmoothStep(coverFrom, coverFrom + 0.18f, n) * show;
                 Color cloud = Mix(cloudShade, cloudLit, SmoothStep(0.55f, 0.8f, n));
-                cloud = Mix(cloud, kSkyHorizonColor, 0.65f * haze);
+                cloud = Mix(cloud, horizon, 0.65f * haze);
                 c = Mix(sky, cloud, cover * 0.95f);
             }
             img.At(x, y) = c;

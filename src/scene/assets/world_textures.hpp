@@ -29,6 +29,14 @@ inline constexpr float kSkyHighestElevation = 60.0f;
 // The sky at the horizon: use it as the fog colour so the far road melts into the sky.
 inline constexpr Color kSkyHorizonColor{0.78f, 0.85f, 0.92f, 1.0f};
 std::shared_ptr<Texture2D> MakeSkyTexture();
+// A sky of other colours: the zenith, the horizon (which the fog should match) and how much of
+// it is cloud, 0 (clear) to 1 (overcast).
+struct SkyLook {
+    Color zenith{0.27f, 0.5f, 0.86f, 1};
+    Color horizon = kSkyHorizonColor;
+    float clouds = 0.5f;
+};
+std::shared_ptr<Texture2D> MakeSkyTexture(const SkyLook& look);
 // The v that shows an elevation (degrees) of the sky texture, kept inside the texel centres.
 float SkyTextureV(float elevationDegrees);
 
