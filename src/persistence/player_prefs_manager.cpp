@@ -7,6 +7,7 @@
 #include "persistence/car_info_record.hpp"
 #include "platform/prefs.hpp"
 #include "player_car/car_manager.hpp"
+#include "world/environment_manager.hpp"
 
 namespace {
 using K = enumPlayerPrefsData;
@@ -195,7 +196,9 @@ void PlayerPrefsManager::GetPlayerPrefsData(enumPlayerPrefsData key) {
         GlobalInfo::g_HighScore = PlayerPrefs::GetInt(name, 0);
         break;
     case K::EnvironmentLockedStatus:
-        // The environment records arrive with the world; each reads GetEnvironmentLocked.
+        if (EnvironmentManager* world = EnvironmentManager::Instance())
+            for (environment& e : world->m_Environments)
+                e.m_Locked = GetEnvironmentLocked(EnvironmentName(e.environmentType));
         break;
     case K::TotalDistanceCovered:
         GlobalInfo::g_TotalDistanceCovered = PlayerPrefs::GetFloat(name, 0.0f);
@@ -273,7 +276,12 @@ void PlayerPrefsManager::SetPlayerPrefsData(enumPlayerPrefsData key) {
         PlayerPrefs::SetString(name, kTyresAllLocked);
         break;
     case K::EnvironmentLockedStatus:
-        break; // nothing saves it; availability by distance is worked out again each start
+        // No screen saves it (availability by distance is worked out again each start), but the
+        // key writes every record's state under its name.
+        if (EnvironmentManager* world = EnvironmentManager::Instance())
+            for (const environment& e : world->m_Environments)
+                PlayerPrefs::SetInt(EnvironmentName(e.environmentType), e.m_Locked);
+        break;
     }
     PlayerPrefs::Save();
 }

@@ -41,6 +41,7 @@ struct environment {
 class EnvironmentManager : public ComponentOf<EnvironmentManager> {
 public:
     static EnvironmentManager* Instance() { return FindInstance<EnvironmentManager>(); }
+    static constexpr EnumEnvironment kLastEnvironment = EnumEnvironment::SNOWY;
 
     std::vector<environment> m_Environments;
     // The two ground strips and the road whose material textures are switched.

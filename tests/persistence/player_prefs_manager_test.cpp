@@ -5,6 +5,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/screen.hpp"
 #include "support/test_scene.hpp"
+#include "world/environment_manager.hpp"
 
 #include <sqlite3.h>
 
@@ -52,8 +53,26 @@ protected:
         Quit();
         GlobalInfo::ResetToClassLoadValues();
         PlayerPrefs::Open(File());
-        h = std::make_unique<Harness>([this](Scene& scene) { BuildTestScene(scene, t); });
+        h = std::make_unique<Harness>([this](Scene& scene) {
+            BuildTestScene(scene, t);
+            // Bare records: only their types and locks are saved state.
+            world =
+                scene.CreateGameObject("EnvironmentManager")->AddComponent<EnvironmentManager>();
+            for (int i = 0; i <= static_cast<int>(EnvironmentManager::kLastEnvironment); ++i) {
+                environment e;
+                e.environmentType = static_cast<EnumEnvironment>(i);
+                e.m_Locked = -1;
+                world->m_Environments.push_back(e);
+            }
+        });
         h->Step();
+    }
+    // Each record's m_Locked by name.
+    std::map<std::string, int> Locks() const {
+        std::map<std::string, int> out;
+        for (const environment& e : world->m_Environments)
+            out[EnvironmentName(e.environmentType)] = e.m_Locked;
+        return out;
     }
     void Quit() {
         h.reset();
@@ -95,6 +114,7 @@ protected:
     std::shared_ptr<ManualClock> clock;
     std::unique_ptr<Harness> h;
     TestScene t;
+    EnvironmentManager* world = nullptr;
 
 private:
     std::filesystem::path m_dir;
@@ -127,6 +147,9 @@ TEST_F(PrefsLaunchTest, FirstRunLoadsTheDefaultsAndWritesTheRewardMomentAtOnce) 
     for (const char* env : {"CITY", "GREEN_VILLAGE", "JUNGLE", "SNOWY"})
         EXPECT_EQ(PlayerPrefsManager::GetEnvironmentLocked(env), 0) << env;
     EXPECT_EQ(PlayerPrefsManager::GetEnvironmentLocked("DESERT"), 1);
+    EXPECT_EQ(Locks(),
+              (std::map<std::string, int>{
+                  {"CITY", 0}, {"DESERT", 1}, {"GREEN_VILLAGE", 0}, {"JUNGLE", 0}, {"SNOWY", 0}}));
 
     EXPECT_EQ(GlobalInfo::g_DailyRewardDateTime, "3:3:2027,10:20:30,0");
     const DateTimeInfo& r = GlobalInfo::g_LastRewardDateTime;
@@ -183,6 +206,7 @@ TEST_F(PrefsLaunchTest, StoredValuesLoadWithTheirTypes) {
     EXPECT_EQ(GlobalInfo::g_TotalDistanceCovered, 12.5f);
     EXPECT_EQ(GlobalInfo::g_TrafficDensity, 9);
     EXPECT_EQ(PlayerPrefsManager::GetEnvironmentLocked("SNOWY"), 1);
+    EXPECT_EQ(Locks()["SNOWY"], 1);
     EXPECT_EQ(GlobalInfo::g_DailyRewardDateTime, "1:2:2027,3:4:5,6");
     EXPECT_FALSE(Car1().m_CarLocked);
     EXPECT_EQ(Car1().m_Controls.m_CarMaxSpeed, 70);
@@ -327,4 +351,15 @@ TEST_F(PrefsLaunchTest, DamagedEntriesLoseOnlyThemselves) {
     EXPECT_EQ(GlobalInfo::g_LastRewardDateTime.m_Year, 0);
 }
 
+// Only what the record holds is written, under each environment's name, and read back so.
+TEST_F(PrefsLaunchTest, EnvironmentLocksSaveUnderTheirNamesAndLoadBack) {
+    Launch();
+    world->m_Environments[0].m_Locked = 1; // CITY
+    world->m_Environments[1].m_Locked = 0; // DESERT
+    t.prefs->SetPlayerPrefsData(enumPlayerPrefsData::EnvironmentLockedStatus);
+    Launch();
+    EXPECT_EQ(Locks(),
+              (std::map<std::string, int>{
+                  {"CITY", 1}, {"DESERT", 0}, {"GREEN_VILLAGE", 0}, {"JUNGLE", 0}, {"SNOWY", 0}}));
+}
 } // namespace

@@ -228,7 +228,7 @@ std::shared_ptr<Texture2D> MakeRoadTexture(const std::string& name) {
     if (name == "asphalt") return BaseRoad().albedo;
     if (name == "dusty")
         return Cached("road:dusty", [] {
-            return Recolour("RoadDusty", 1.15f, Color(0.62f, 0.5f, 0.36f, 1), 0.18f,
+            return Recolour("RoadDusty", 1.12f, Color(0.6f, 0.55f, 0.48f, 1), 0.1f,
                             Color(0.8f, 0.64f, 0.43f, 1), 0.22f);
         });
     if (name == "worn")
