@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run test test-plain test-asan bench fuzz replays format clean
+.PHONY: all deps build run test test-plain test-asan bench fuzz replays soak format clean
 
 all: build
 
@@ -32,14 +32,27 @@ test-asan: deps
 bench: build
 	./$(BUILD)/lanerush_bench $(ARGS)
 
-# Arbitrary text through the saved records, with clang's libFuzzer, for FUZZ_SECONDS.
+# Arbitrary bytes through the saved records, the input recordings and each content file, with
+# clang's libFuzzer, FUZZ_SECONDS per target; each target's corpus grows in $(FUZZ_BUILD)/corpus.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= saved_records replay cars sounds traffic animations
 fuzz: deps
-	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@mkdir -p $(FUZZ_BUILD)/corpus
-	./$(FUZZ_BUILD)/fuzz_saved_records -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=2 $(FUZZ_BUILD)/corpus fuzz/corpus
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+		seeds=fuzz/corpus/$$t; [ -d $$seeds ] || seeds=; \
+		echo "== fuzz_$$t"; \
+		./$(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 \
+			$(FUZZ_BUILD)/corpus/$$t $$seeds; \
+	done
+
+# Long and rough runs, not part of `make test` (scripts/soak.sh says what and how long).
+soak: build
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANERUSH_WERROR=ON -DLANERUSH_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target lanerush
+	@BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) scripts/soak.sh
 
 # Records the sessions that `make test` replays again (after a change of behaviour on purpose).
 replays: build

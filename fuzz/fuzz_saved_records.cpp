@@ -17,6 +17,7 @@ std::vector<std::shared_ptr<Car>> Garage() {
     for (int i = 0; i < 3; ++i) {
         auto car = std::make_shared<Car>();
         car->m_CarID = i;
+        car->m_CarLocked = i != 0; // the content's first car is always owned
         car->m_BodyColor = std::make_shared<Material>();
         car->m_GarageBodyColor = std::make_shared<Material>();
         car->m_TyresLockedStatus.assign(i == 2 ? 8 : 11, 0); // one car with fewer tyres

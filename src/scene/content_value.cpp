@@ -7,10 +7,31 @@
 #include <sstream>
 
 namespace {
+// One line whatever the file holds: the parser quotes what it saw, line breaks included.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
 std::string Describe(const std::string& file, int line, const std::string& key,
                      const std::string& problem) {
     std::ostringstream out;
-    out << file << ":" << line << ": " << key << ": " << problem;
+    out << Printable(file) << ":" << line << ": " << Printable(key) << ": " << Printable(problem);
     return out.str();
 }
 } // namespace

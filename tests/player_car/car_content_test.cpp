@@ -101,6 +101,9 @@ TEST(CarsContent, BadFilesNameTheFileLineAndKey) {
          "max_upgradable_speed"},
         {"first car locked", Replace(kGoodCar, "locked = false\n", ""), 1, "locked"},
         {"syntax", Replace(kGoodCar, "price = 500", "price = = 500"), 4, "(syntax)"},
+        // The parser quotes what it saw, here a line break: the message stays one line.
+        {"syntax across a line break", Replace(kGoodCar, "locked = false", "locked = t"), 5,
+         "(syntax)"},
         {"no cars", "# nothing here\n", 1, "car"},
         {"stray table", std::string(kGoodCar) + "[extra]\nx = 1\n", 19, "extra"},
         // Finite but far beyond any car: each would drive, lean or cost absurdly.
@@ -134,6 +137,7 @@ TEST(CarsContent, BadFilesNameTheFileLineAndKey) {
                           "content/cars.toml:" + std::to_string(c.line) + ": " + c.key + ": ", 0),
                       0u)
                 << e.what();
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
         }
     }
 }

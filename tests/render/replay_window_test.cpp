@@ -1,0 +1,97 @@
+// A session played in a window with real input (SDL key events) and recorded replays headless,
+// and again in a window, to the same summary.
+#include "app/command_line.hpp"
+#include "app/replay.hpp"
+#include "game_flow/global_info.hpp"
+#include "platform/backends/openal/open_audio.hpp"
+#include "platform/render/screen.hpp"
+#include "support/scoped_env.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result RunGame(std::vector<std::string> args) {
+    args.insert(args.begin(), "lanerush");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = RunLaneRush(static_cast<int>(argv.size()), argv.data());
+    Result r{code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+    GlobalInfo::ResetToClassLoadValues();
+    Screen::Reset();
+    return r;
+}
+
+// Key presses waiting in SDL's queue, taken by the window's first poll.
+void PressKeys(std::initializer_list<SDL_Scancode> keys) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    for (SDL_Scancode key : keys) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = key;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+}
+} // namespace
+
+TEST(ReplayWindowTest, AWindowSessionWithKeysReplaysHeadlessAndInAWindow) {
+    ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+    const bool noticeGiven = NoAudioNoticeGiven(); // the window says once it plays silently
+    GlobalInfo::ResetToClassLoadValues();
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanerush-replay-window-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string file = (dir / "drive.replay").string(), data = (dir / "data").string();
+
+    // Steering left with the keys from the first frame on, sounding the horn.
+    PressKeys({SDL_SCANCODE_LEFT, SDL_SCANCODE_H});
+    const Result played =
+        RunGame({"--steering", "buttons", "--frames", "90", "--seed", "4", "--size", "640x360",
+                 "--summary", "json", "--data-dir", data, "--record", file});
+    ASSERT_EQ(played.code, 0) << played.err;
+    ASSERT_NE(played.out.find("\"frames\": 90"), std::string::npos) << played.out;
+
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("session window"), std::string::npos);
+    EXPECT_NE(text.find("screen 640 360"), std::string::npos);
+    EXPECT_NE(text.find("key " + std::to_string(static_cast<int>(KeyCode::LeftArrow)) + " 1"),
+              std::string::npos)
+        << "the held key is not in the recording";
+
+    const Result headless =
+        RunGame({"--replay", file, "--headless", "--summary", "json", "--data-dir", data});
+    ASSERT_EQ(headless.code, 0) << headless.err;
+    EXPECT_EQ(headless.out, played.out);
+
+    const Result window = RunGame({"--replay", file, "--summary", "json", "--data-dir", data});
+    ASSERT_EQ(window.code, 0) << window.err;
+    EXPECT_EQ(window.out, played.out);
+
+    // Without the keys the same window session ends otherwise: the input is what made it.
+    const Result alone =
+        RunGame({"--steering", "buttons", "--frames", "90", "--seed", "4", "--size", "640x360",
+                 "--summary", "json", "--data-dir", (dir / "other").string()});
+    ASSERT_EQ(alone.code, 0) << alone.err;
+    EXPECT_NE(alone.out, played.out);
+    fs::remove_all(dir);
+    SetNoAudioNoticeGiven(noticeGiven);
+}
