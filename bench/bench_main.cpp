@@ -53,7 +53,8 @@ struct Row {
 
 void PrintFigures(const std::map<std::string, Figure>& figures) {
     const Row rows[] = {
-        {"headless frame, no traffic", "BM_DrivingFrame/0", nullptr, 8, "us"},
+        {"headless frame, no traffic", "BM_TrafficFrame/0", nullptr, 8, "us"},
+        {"headless frame, saved traffic settings", "BM_DrivingFrame/0", nullptr, 0, "us"},
         {"headless frame, traffic at density 20", "BM_TrafficFrame/20", nullptr, 25, "us"},
         {"headless start-up (content, first frame)", "BM_HeadlessStartUp", nullptr, 0.1, "s"},
         {"desktop start to the first frame drawn", "BM_DesktopFirstFrame", nullptr, 0.3, "s"},

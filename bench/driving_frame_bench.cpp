@@ -3,6 +3,7 @@
 // autopilot on the controls. Also the two controllers' frame steps alone.
 #include "app/autopilot.hpp"
 #include "app/headless_runner.hpp"
+#include "game_flow/collision_script.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
 #include "platform/audio.hpp"
@@ -20,7 +21,7 @@ namespace {
 
 // A scene driving for two seconds already, in the given steering mode.
 struct Drive {
-    explicit Drive(enumSteeringControls steer) {
+    explicit Drive(enumSteeringControls steer, QuickRunChoices choices = {}) {
         Engine::ResetRunState();
         AudioSystem::Get().SetDevice(nullptr);
         Random::InitState(1);
@@ -32,7 +33,12 @@ struct Drive {
             scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>(1);
         });
         engine.Frame(kQuickRunFrameTime);
-        StartQuickRun();
+        StartQuickRun(choices);
+        // The autopilot is no perfect driver: a crash would end the run and leave the frames
+        // measuring a stopped road. The cars still meet; only the crash is not acted on.
+        for (const auto& car : CarManager::Instance()->m_CarsList)
+            if (auto* crash = car->m_CarFull->GetComponent<CollisionScript>())
+                crash->setEnabled(false);
         for (int i = 0; i < 120; ++i)
             engine.Frame(kQuickRunFrameTime);
     }
@@ -47,12 +53,29 @@ void BM_DrivingFrame(benchmark::State& state) {
     Drive drive(static_cast<enumSteeringControls>(state.range(0)));
     for (auto _ : state)
         drive.engine.Frame(kQuickRunFrameTime);
-    benchmark::DoNotOptimize(GameManager::Instance()->m_DistanceCovered);
+    GameManager* game = GameManager::Instance();
+    benchmark::DoNotOptimize(game->m_DistanceCovered);
+    state.counters["playing"] = game->m_GameState == EnumGameState::PLAYING;
 }
 BENCHMARK(BM_DrivingFrame)
     ->Arg(static_cast<int>(enumSteeringControls::ButtonControls))
     ->Arg(static_cast<int>(enumSteeringControls::TiltControls))
     ->Arg(static_cast<int>(enumSteeringControls::Steering));
+
+// The same at a given traffic density: 0 drives an empty road; at 20 cars spawn, sense each
+// other and change lanes.
+void BM_TrafficFrame(benchmark::State& state) {
+    QuickRunChoices choices;
+    choices.density = static_cast<int>(state.range(0));
+    Drive drive(enumSteeringControls::ButtonControls, choices);
+    for (auto _ : state)
+        drive.engine.Frame(kQuickRunFrameTime);
+    GameManager* game = GameManager::Instance();
+    benchmark::DoNotOptimize(game->m_DistanceCovered);
+    state.counters["playing"] = game->m_GameState == EnumGameState::PLAYING;
+    state.counters["kmh"] = game->m_GameSpeed * 3.6f;
+}
+BENCHMARK(BM_TrafficFrame)->Arg(0)->Arg(20);
 
 // The run controller's and the car controller's frame steps without the rest of the engine.
 void BM_DrivingControllers(benchmark::State& state) {

@@ -3,7 +3,6 @@
 // click and start and end at rest.
 #include "platform/audio/audio_clip.hpp"
 #include "scene/assets/assets.hpp"
-#include "scene/assets/sound_recipes.hpp"
 #include "scene/content.hpp"
 
 #include <gtest/gtest.h>
@@ -445,23 +444,16 @@ TEST(GeneratedSounds, OneShotsStartAndEndAtRest) {
     }
 }
 
-// Loops say their length before they are made (nothing is synthesised for the silent device);
-// what they say must be what their recipe makes.
-TEST(GeneratedSounds, LoopsKnowTheirLengthBeforeTheyAreMade) {
-    const struct {
-        const char* name;
-        size_t made;
-    } loops[] = {
-        {"engine_bus", Assets::Recipes::EngineLoop(EnumCarsType::BUS).size()},
-        {"horn_van", Assets::Recipes::HornLoop(EnumCarsType::VAN).size()},
-        {"music_menu", Assets::Recipes::MenuMusic().size()},
-        {"music_gameplay", Assets::Recipes::DrivingMusic().size()},
-    };
-    for (const auto& loop : loops) {
-        SCOPED_TRACE(loop.name);
-        auto fresh = Assets::MakeSoundClip(loop.name);
-        EXPECT_EQ(static_cast<size_t>(fresh->samples()), loop.made);
+// Every clip says its length before it is made (nothing is synthesised for the silent device,
+// and a sound device can start one made in the background); what it says must be what its
+// recipe makes.
+TEST(GeneratedSounds, EveryClipKnowsItsLengthBeforeItIsMade) {
+    for (const std::string& name : Assets::SoundClipNames()) {
+        SCOPED_TRACE(name);
+        auto fresh = Assets::MakeSoundClip(name);
+        EXPECT_EQ(fresh->samples(), Assets::SoundClipFrames(name));
         EXPECT_FALSE(fresh->ready());
+        EXPECT_EQ(Assets::MakeSoundSamples(name).size(), static_cast<size_t>(fresh->samples()));
     }
 }
 

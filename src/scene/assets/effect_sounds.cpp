@@ -59,7 +59,7 @@ Buffer Skid(float seconds, float pitch, std::uint32_t seed) {
 }
 
 Buffer Scrape() {
-    const float seconds = 0.7f;
+    const float seconds = kScrapeSeconds;
     Buffer s(static_cast<size_t>(Frames(seconds)));
     WhiteNoise noise(91);
     StateVariable low(900, 2), high(3100, 3);
@@ -79,7 +79,7 @@ Buffer Scrape() {
 }
 
 Buffer Crash() {
-    const float seconds = 1.8f;
+    const float seconds = kCrashSeconds;
     Buffer s(static_cast<size_t>(Frames(seconds)), 0.0f);
     WhiteNoise noise(47);
     OnePole crunchTone(3000);
@@ -115,7 +115,7 @@ Buffer Crash() {
 }
 
 Buffer Beep(bool go) {
-    const float seconds = go ? 0.6f : 0.25f;
+    const float seconds = BeepSeconds(go);
     Buffer s(static_cast<size_t>(Frames(seconds)));
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = Seconds(static_cast<int>(i));
@@ -136,7 +136,7 @@ Buffer Beep(bool go) {
 }
 
 Buffer Click() {
-    Buffer s(static_cast<size_t>(Frames(0.03)));
+    Buffer s(static_cast<size_t>(Frames(kClickSeconds)));
     WhiteNoise noise(7);
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = Seconds(static_cast<int>(i));
@@ -150,7 +150,7 @@ Buffer Click() {
 }
 
 Buffer Whoosh() {
-    const float seconds = 0.75f;
+    const float seconds = kWhooshSeconds;
     Buffer s(static_cast<size_t>(Frames(seconds)));
     WhiteNoise noise(303);
     StateVariable band(300, 1.2);
@@ -172,7 +172,7 @@ Buffer Whoosh() {
 }
 
 Buffer Chime(const std::vector<int>& midiNotes, float noteSeconds) {
-    const float seconds = noteSeconds * static_cast<float>(midiNotes.size()) + 1.0f;
+    const float seconds = ChimeSeconds(midiNotes.size(), noteSeconds);
     Buffer s(static_cast<size_t>(Frames(seconds)), 0.0f);
     for (size_t k = 0; k < midiNotes.size(); ++k)
         Bell(s, Frames(noteSeconds * static_cast<float>(k)), MidiToHz(midiNotes[k]), 1.0f, 0.5f);

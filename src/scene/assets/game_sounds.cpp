@@ -14,9 +14,9 @@ using Recipe = std::function<Synth::Buffer()>;
 struct ClipRecipe {
     Recipe make;
     bool loops;
-    // A loop's length, so the silent device and the audio step never make it; one-shots are
-    // short and made when first played.
-    std::function<int()> frames = nullptr;
+    // The length, so the silent device and the audio step never make the clip, and a sound
+    // device can start it as soon as it is made in the background.
+    std::function<int()> frames;
 };
 
 constexpr EnumCarsType kBodyTypes[] = {
@@ -53,16 +53,26 @@ const std::map<std::string, ClipRecipe>& Table() {
             r[HornClipName(type)] = {[type] { return Recipes::HornLoop(type); }, true,
                                      Recipes::CarLoopFrames};
         }
-        r["skid"] = {[] { return Recipes::Skid(1.6f, 880, 11); }, false};
-        r["skid_short"] = {[] { return Recipes::Skid(0.4f, 1050, 23); }, false};
-        r["scrape"] = {[] { return Recipes::Scrape(); }, false};
-        r["crash"] = {[] { return Recipes::Crash(); }, false};
-        r["beep"] = {[] { return Recipes::Beep(false); }, false};
-        r["beep_go"] = {[] { return Recipes::Beep(true); }, false};
-        r["click"] = {[] { return Recipes::Click(); }, false};
-        r["close_call"] = {[] { return Recipes::Whoosh(); }, false};
-        r["purchase"] = {[] { return Recipes::Chime({83, 88}, 0.09f); }, false};
-        r["achievement"] = {[] { return Recipes::Chime({72, 76, 79, 84}, 0.11f); }, false};
+        // One-shots, with their lengths: nothing is made before it first sounds.
+        auto lasting = [](float seconds) { return [seconds] { return Synth::Frames(seconds); }; };
+        r["skid"] = {[] { return Recipes::Skid(1.6f, 880, 11); }, false, lasting(1.6f)};
+        r["skid_short"] = {[] { return Recipes::Skid(0.4f, 1050, 23); }, false, lasting(0.4f)};
+        r["scrape"] = {Recipes::Scrape, false, lasting(Recipes::kScrapeSeconds)};
+        r["crash"] = {Recipes::Crash, false, lasting(Recipes::kCrashSeconds)};
+        r["beep"] = {[] { return Recipes::Beep(false); }, false,
+                     lasting(Recipes::BeepSeconds(false))};
+        r["beep_go"] = {[] { return Recipes::Beep(true); }, false,
+                        lasting(Recipes::BeepSeconds(true))};
+        r["click"] = {Recipes::Click, false, lasting(Recipes::kClickSeconds)};
+        r["close_call"] = {Recipes::Whoosh, false, lasting(Recipes::kWhooshSeconds)};
+        r["purchase"] = {[] {
+                             return Recipes::Chime({83, 88}, 0.09f);
+                         },
+                         false, lasting(Recipes::ChimeSeconds(2, 0.09f))};
+        r["achievement"] = {[] {
+                                return Recipes::Chime({72, 76, 79, 84}, 0.11f);
+                            },
+                            false, lasting(Recipes::ChimeSeconds(4, 0.11f))};
         r["music_menu"] = {[] { return Recipes::MenuMusic(); }, true, Recipes::MenuMusicFrames};
         r["music_gameplay"] = {[] { return Recipes::DrivingMusic(); }, true,
                                Recipes::DrivingMusicFrames};
@@ -90,12 +100,21 @@ const std::vector<std::string>& SoundClipNames() {
     return kNames;
 }
 
+std::vector<float> MakeSoundSamples(const std::string& name) {
+    const auto it = Table().find(name);
+    return it == Table().end() ? std::vector<float>{} : it->second.make();
+}
+
+int SoundClipFrames(const std::string& name) {
+    const auto it = Table().find(name);
+    return it == Table().end() ? 0 : it->second.frames();
+}
+
 std::shared_ptr<AudioClip> MakeSoundClip(const std::string& name) {
     const auto it = Table().find(name);
     if (it == Table().end()) return nullptr;
     const ClipRecipe& recipe = it->second;
-    return AudioClip::CreateDeferred(name, kSoundSampleRate, recipe.frames ? recipe.frames() : -1,
-                                     recipe.make);
+    return AudioClip::CreateDeferred(name, kSoundSampleRate, recipe.frames(), recipe.make);
 }
 
 bool IsLoopingClip(const std::string& name) {

@@ -16,6 +16,10 @@ inline constexpr int kSoundSampleRate = 44100;
 
 // Every clip name, in a stable order.
 const std::vector<std::string>& SoundClipNames();
+// The samples of that clip, made now (empty for a name it does not know), and its length in
+// sample frames, known without making it.
+std::vector<float> MakeSoundSamples(const std::string& name);
+int SoundClipFrames(const std::string& name);
 // The clip of that name, its samples made when first needed; null for a name it does not know.
 std::shared_ptr<AudioClip> MakeSoundClip(const std::string& name);
 // Whether the clip is meant to loop (engines, horns, music): it then holds whole periods and

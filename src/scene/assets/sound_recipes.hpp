@@ -14,7 +14,17 @@ namespace Assets::Recipes {
 Synth::Buffer EngineLoop(EnumCarsType type);
 Synth::Buffer HornLoop(EnumCarsType type);
 
-// One-shots.
+// One-shots, and how long each lasts (known without making it).
+inline constexpr float kScrapeSeconds = 0.7f;
+inline constexpr float kCrashSeconds = 1.8f;
+inline constexpr float kClickSeconds = 0.03f;
+inline constexpr float kWhooshSeconds = 0.75f;
+inline constexpr float BeepSeconds(bool go) {
+    return go ? 0.6f : 0.25f;
+}
+inline float ChimeSeconds(size_t notes, float noteSeconds) {
+    return noteSeconds * static_cast<float>(notes) + 1.0f;
+}
 Synth::Buffer Skid(float seconds, float pitch, std::uint32_t seed);
 Synth::Buffer Scrape();
 Synth::Buffer Crash();
