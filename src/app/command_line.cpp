@@ -4,6 +4,7 @@
 #include "app/headless_runner.hpp"
 #include "app/replay_session.hpp"
 #include "app/version.hpp"
+#include "menus/menu_manager.hpp"
 #include "world/environment_manager.hpp"
 
 #include <charconv>
@@ -57,6 +58,9 @@ std::string UsageText() {
            "                       locked or not (a preview: nothing is saved of it)\n"
            "  --headless           no window and no sound device\n"
            "  --quick-run          start driving at once\n"
+           "  --menu NAME          open a screen after the start-up: Start, CarSelection,\n"
+           "                       CUSTOMIZE, TrafficSelection, EnvironmentSelection,\n"
+           "                       Settings, EXIT or DailyReward (any case)\n"
            "  --autopilot          let the game drive\n"
            "  --sim-seconds S      headless: game seconds to simulate\n"
            "  --frames N           frames to run before exiting\n"
@@ -167,6 +171,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.steering = s;
+        } else if (a == "--menu") {
+            if (!value(v)) return std::nullopt;
+            EnumMenus menu = EnumMenus::Start;
+            if (!ParseOpenableMenu(v, menu)) {
+                error = "--menu is one of Start, CarSelection, CUSTOMIZE, TrafficSelection, "
+                        "EnvironmentSelection, Settings, EXIT or DailyReward, not '" +
+                        std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.menu = v;
         } else if (a == "--traffic") {
             if (!value(v)) return std::nullopt;
             std::string s = v;
@@ -227,6 +241,11 @@ int RunLaneRush(int argc, char** argv) {
     if (!opts->report.empty() && !(opts->headless && opts->autopilot && !opts->quickRun)) {
         std::fprintf(stderr, "lanerush: --report needs an autopilot session: --headless "
                              "--autopilot without --quick-run\n");
+        return 2;
+    }
+    if (!opts->menu.empty() && opts->quickRun) {
+        std::fprintf(stderr, "lanerush: --menu opens a screen after the start-up, which "
+                             "--quick-run skips: leave one of them out\n");
         return 2;
     }
     if (!opts->record.empty() || !opts->replay.empty()) return RunTaped(*opts);

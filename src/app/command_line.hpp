@@ -21,6 +21,7 @@ struct Options {
     std::string screenshot;
     std::string summary;
     std::string steering;
+    std::string menu;           // a screen to open after the start-up
     std::string report;         // CSV, one row per run of an autopilot session
     std::string traffic;        // "one-way" or "two-way" for this run
     std::optional<int> density; // live-traffic cap for this run

@@ -40,12 +40,6 @@ void DesktopControls::Update() {
             h.pressed = nullptr;
         }
     }
-    if (Input::GetKeyDown(KeyCode::Escape)) {
-        if (Button* pause = FindButton("BtnPause"))
-            pause->Click();
-        else if (Button* resume = FindButton("BtnResume"))
-            resume->Click();
-    }
 }
 
 void DesktopControls::OnDisable() {

@@ -1,8 +1,8 @@
 // The keyboard (and the gamepad, which the input backend turns into keys) on the driving
 // screen: keys hold the on-screen controls a finger would hold. Left/Right or A/D hold the
 // steering buttons (in tilt mode those are hidden and the same keys tilt the emulated
-// accelerometer instead), Up/W accelerate, Down/S or Space brake, H sounds the horn, and Esc is
-// Back: pause while driving, resume on the pause panel.
+// accelerometer instead), Up/W accelerate, Down/S or Space brake and H sounds the horn. Esc is
+// Back on every screen, the driving screen included (MenuFocus).
 #pragma once
 
 #include "platform/input/key_code.hpp"

@@ -6,6 +6,7 @@
 #include "app/headless_runner.hpp"
 #include "app/quick_run_starter.hpp"
 #include "app/replay.hpp"
+#include "menus/menu_manager.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering,
                                std::optional<EnumTrafficMode> traffic, std::optional<int> density,
@@ -25,6 +27,19 @@ SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& st
         GameObject* desktop = scene.CreateGameObject("Desktop");
         desktop->AddComponent<QuickRunStarter>(choices);
         desktop->AddComponent<DesktopControls>();
+    };
+}
+
+SceneBuilder GameSceneBuilder(const GameContent& content, std::optional<EnumMenus> menu) {
+    // The screen asked for opens once per launch: a replay reloads the scene, and the player
+    // then expects the start menu.
+    auto pending = std::make_shared<std::optional<EnumMenus>>(menu);
+    return [&content, pending](Scene& scene) {
+        BuildGameScene(scene, content);
+        if (*pending)
+            if (MenuManager* m = MenuManager::Instance()) m->m_MenuAfterStartUp = **pending;
+        pending->reset();
+        scene.CreateGameObject("Desktop")->AddComponent<DesktopControls>();
     };
 }
 
@@ -68,9 +83,13 @@ int RunDesktop(const Options& opts) {
     SessionTape::OpenPrefs();
     int code = 0;
     try {
-        code = RunDesktopLoop(loop,
-                              DriveSceneBuilder(content, opts.steering, TrafficOption(opts.traffic),
-                                                opts.density, opts.environment));
+        std::optional<EnumMenus> menu;
+        if (EnumMenus m; ParseOpenableMenu(opts.menu, m)) menu = m;
+        code =
+            RunDesktopLoop(loop, opts.quickRun ? DriveSceneBuilder(content, opts.steering,
+                                                                   TrafficOption(opts.traffic),
+                                                                   opts.density, opts.environment)
+                                               : GameSceneBuilder(content, menu));
     } catch (const ContentError& e) {
         // Content that names objects the scene lacks is found only while the scene is built.
         std::fprintf(stderr, "lanerush: %s\n", e.what());

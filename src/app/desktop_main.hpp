@@ -1,8 +1,9 @@
-// `lanerush` on the desktop: the game scene in a window. Until the menus exist it starts the
-// drive at once, as --quick-run does.
+// `lanerush` on the desktop: the game scene in a window, from the loading screen to the start
+// menu and on; --quick-run starts the drive at once instead.
 #pragma once
 
 #include "game_flow/game_manager.hpp"
+#include "menus/menu_manager.hpp"
 #include "platform/scene/scene.hpp"
 #include "scene/content.hpp"
 
@@ -19,6 +20,11 @@ SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& st
                                std::optional<EnumTrafficMode> traffic = std::nullopt,
                                std::optional<int> density = std::nullopt,
                                const std::string& environment = "");
+
+// The game scene from its start-up, with the keyboard on the driving controls; `menu` opens
+// that screen once the start menu is up (the first time only, not after a replay).
+SceneBuilder GameSceneBuilder(const GameContent& content,
+                              std::optional<EnumMenus> menu = std::nullopt);
 
 // Returns the exit code: 0; 1 without a display or GPU; 2 for bad content.
 int RunDesktop(const Options& options);

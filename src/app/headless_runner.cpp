@@ -60,8 +60,8 @@ int Fail(const std::string& message) {
 
 std::string QuickRunSummary::ToJson() const {
     return "{\"seed\": " + Number(seed) + ", \"sim_seconds\": " + Number(sim_seconds) +
-           ", \"frames\": " + Number(frames) + ", \"state\": \"" + state +
-           "\", \"distance_km\": " + Number(distance_km) +
+           ", \"frames\": " + Number(frames) + ", \"state\": \"" + state + "\", \"menu\": \"" +
+           menu + "\", \"distance_km\": " + Number(distance_km) +
            ", \"top_speed_kmh\": " + Number(top_speed_kmh) +
            ", \"time_above_100_s\": " + Number(time_above_100_s) + ", \"gear\": " + Number(gear) +
            ", \"money\": " + Number(money) + ", \"close_calls\": " + Number(close_calls) +
@@ -120,6 +120,8 @@ QuickRunSummary QuickRunTracker::Finish(uint32_t seed, int frames) const {
     summary.frames = frames;
     summary.sim_seconds = SessionTape::SimSeconds(frames);
     summary.state = gm ? StateName(gm->m_GameState) : "STARTING";
+    MenuManager* menu = MenuManager::Instance();
+    summary.menu = MenuName(menu ? menu->m_SelectedMenu : EnumMenus::Start);
     summary.distance_km = gm ? gm->m_DistanceCovered : 0;
     summary.top_speed_kmh = m_topSpeed;
     summary.time_above_100_s = gm ? gm->m_TimeAboveHundred : 0;
@@ -163,15 +165,20 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
         Engine engine;
         const QuickRunChoices& choices = options.choices;
         if (SessionTape::WindowSession()) // a window's recording, played here
-            engine.Load(DriveSceneBuilder(content,
-                                          choices.steering ? SteeringName(*choices.steering) : "",
-                                          choices.traffic, choices.density));
+            engine.Load(options.quickRun
+                            ? DriveSceneBuilder(
+                                  content, choices.steering ? SteeringName(*choices.steering) : "",
+                                  choices.traffic, choices.density)
+                            : GameSceneBuilder(content, options.menu));
         else
             engine.Load([&](Scene& scene) {
                 BuildGameScene(scene, content);
                 GameObject* runner = scene.CreateGameObject("QuickRun");
-                runner->AddComponent<QuickRunStarter>(options.choices);
+                if (options.quickRun) runner->AddComponent<QuickRunStarter>(options.choices);
                 if (options.autopilot) runner->AddComponent<Autopilot>(options.seed);
+                if (options.menu)
+                    if (MenuManager* menu = MenuManager::Instance())
+                        menu->m_MenuAfterStartUp = *options.menu;
             });
 
         QuickRunTracker tracker;
@@ -180,7 +187,7 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
             engine.Frame(SessionTape::Step(kQuickRunFrameTime));
             ++frames;
             // A crash ends the run: the accident shows for its two seconds, then game over.
-            if (tracker.AfterFrame()) break;
+            if (tracker.AfterFrame() && options.quickRun) break;
         }
         summary = tracker.Finish(options.seed, frames);
     }
@@ -195,13 +202,19 @@ int RunHeadless(const Options& opts) {
             "--screenshot draws with the renderer, which --headless leaves out: run without "
             "--headless (SDL_VIDEODRIVER=offscreen renders without a screen)");
     if (opts.autopilot && !opts.quickRun) return RunSessionCommand(opts);
-    if (!opts.quickRun) return Fail("--headless needs --quick-run (the menus are not built yet)");
     if (!opts.simSeconds && !opts.frames)
-        return Fail("--quick-run needs --sim-seconds S or --frames N");
+        return Fail(std::string(opts.quickRun ? "--quick-run" : "--headless") +
+                    " needs --sim-seconds S or --frames N");
 
     QuickRunOptions run;
     run.seed = opts.seed.value_or(1);
     run.autopilot = opts.autopilot;
+    run.quickRun = opts.quickRun;
+    if (!opts.menu.empty()) {
+        EnumMenus menu = EnumMenus::Start;
+        ParseOpenableMenu(opts.menu, menu);
+        run.menu = menu;
+    }
     run.frames = opts.frames
                      ? *opts.frames
                      : static_cast<int>(std::max(1ll, std::llround(*opts.simSeconds * 60.0)));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/quick_run_starter.hpp"
+#include "menus/menu_manager.hpp"
 #include "player_car/car.hpp"
 #include "scene/content.hpp"
 #include "world/environment_manager.hpp"
@@ -17,6 +18,10 @@ struct QuickRunOptions {
     uint32_t seed = 1;
     int frames = 60;
     bool autopilot = false;
+    // False runs the game from its start-up instead: loading screen, then the start menu.
+    bool quickRun = true;
+    // A screen to open once the start-up has reached the start menu.
+    std::optional<EnumMenus> menu;
     // Steering mode, traffic mode and density for this run only (not saved).
     QuickRunChoices choices;
 };
@@ -26,6 +31,7 @@ struct QuickRunSummary {
     double sim_seconds = 0;
     int frames = 0;
     std::string state;
+    std::string menu; // the EnumMenus name of the screen shown at the end
     float distance_km = 0;
     float top_speed_kmh = 0; // of this run
     float time_above_100_s = 0;

@@ -55,8 +55,10 @@ int PlayBack(const Options& opts) {
     session->fullscreen = opts.fullscreen;
     session->seed = replay->seed;
     session->frames = static_cast<int>(replay->frames.size());
-    // A window's session is the drive it starts; headless it runs as the quick run does.
-    if (replay->session == "window" && opts.headless) session->quickRun = true;
+    // A window's session runs headless as it ran in the window: the quick run's drive or the
+    // game from its start-up, without the session player of --autopilot.
+    if (replay->session == "window" && opts.headless && session->autopilot && !session->quickRun)
+        session->autopilot = false;
     session->width = opts.width;
     session->height = opts.height;
     for (const ReplayEvent& e : replay->frames.front().events)

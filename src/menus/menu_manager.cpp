@@ -11,6 +11,7 @@
 #include "player_car/car_manager.hpp"
 #include "presentation/cameras_manager.hpp"
 #include "presentation/sounds_manager.hpp"
+#include "services/my_ads_manager.hpp"
 #include "world/environment_manager.hpp"
 #include "world/start_menu_anims.hpp"
 
@@ -151,6 +152,7 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
             GlobalInfo::g_IsDailyBonusShown = true;
         }
         setShaderGamePlay();
+        MenuSteps::ShowBanners(true, false);
         break;
     }
     case EnumMenus::Playing:
@@ -164,15 +166,18 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         MenuSteps::ShowGarage(false);
         if (!GlobalInfo::g_TutorialBrakeDone) Ui::ShowChild(m_BtnBrake, {0}, true);
         PlayMusic(EnumMusic::GAMEPLAY);
+        if (MyAdsManager* ads = MyAdsManager::Instance()) ads->HideBanner();
         break;
     case EnumMenus::Paused:
         Ui::Show(m_MenuPause, true);
         SetGameState(EnumGameState::PAUSED);
+        if (MyAdsManager* ads = MyAdsManager::Instance()) ads->HideBanner();
         break;
     case EnumMenus::Gameover:
         SetGameState(EnumGameState::GAMEOVER);
         Ui::Show(m_MenuGameOver, true);
         AddRunToLifetimeAndPay();
+        if (MyAdsManager* ads = MyAdsManager::Instance()) ads->HideBanner();
         break;
     case EnumMenus::TrafficSelection:
         Ui::Show(m_MenuTrafficSelection, true);
@@ -199,9 +204,11 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         break;
     case EnumMenus::EXIT:
         Ui::Show(m_PnlExit, true);
+        MenuSteps::ShowBanners(false, true);
         break;
     case EnumMenus::Settings:
         Ui::Show(m_PnlSettings, true);
+        if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowBanner();
         break;
     case EnumMenus::DailyReward:
         MenuSteps::ShowStartMenuSet(true);
@@ -262,6 +269,7 @@ void MenuManager::OnBtnBackClick() {
 
 void MenuManager::ShowAppOpenApp() {
     if (m_SelectedMenu != EnumMenus::Loading) return;
+    if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowAppOpenAdIfAvailable();
 }
 
 void MenuManager::StartMenuDelayCall() {

@@ -94,6 +94,8 @@ public:
 
     GameObject* m_MenuStart = nullptr;
     GameObject* m_PnlExit = nullptr;
+    // The rewarded cash advert's button.
+    GameObject* m_BtnRewardedCash = nullptr;
     // The start-menu car's statistics, beside it in the 3D set.
     TextMesh* m_MainMenuCarAcheivemnetText = nullptr;
     // The pages the start menu links to; the scene sets them from the content's settings.
@@ -144,6 +146,8 @@ public:
     Text* m_TxtScore = nullptr;
     Text* m_TxtHighScoreCoins = nullptr;
     Text* m_TxtTotalCashGameOverPnl = nullptr;
+    // The rewarded continue advert's button.
+    GameObject* m_BtnRewardedContinue = nullptr;
     // The continue button's first child is its caption, which names the price.
     GameObject* m_BtnContinue = nullptr;
     // Covers the game-over screen while an interstitial is about to show.

@@ -5,9 +5,12 @@
 #include "platform/ui/child_lookup.hpp"
 #include "platform/ui/graphic.hpp"
 #include "player_car/car_manager.hpp"
+#include "services/my_ads_manager.hpp"
 
 void MenuManager::OnBtnPauseClick() {
     PauseGame();
+    // Shown only when one is ready.
+    if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowInterstitialPause();
 }
 
 void MenuManager::PauseGame() {

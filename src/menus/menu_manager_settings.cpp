@@ -19,8 +19,8 @@ constexpr Color kOff{0.5f, 0.5f, 0.5f, 1};
 
 // A settings row's volume slider: its second child holds it.
 Slider* RowSlider(GameObject* row) {
-    GameObject* holder = Ui::ChildAt(row, {1});
-    return holder ? holder->GetComponentInChildren<Slider>() : nullptr;
+    GameObject* slider = Ui::ChildAt(row, {1, 0});
+    return slider ? slider->GetComponent<Slider>() : nullptr;
 }
 
 void Tint(GameObject* row, bool on) {

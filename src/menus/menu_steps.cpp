@@ -1,6 +1,7 @@
 #include "menus/menu_steps.hpp"
 
 #include "platform/ui/child_lookup.hpp"
+#include "services/my_ads_manager.hpp"
 #include "world/environment_manager.hpp"
 
 namespace MenuSteps {
@@ -26,11 +27,20 @@ int CurrentEnvironment() {
 }
 
 bool GameOverInterstitialReady() {
-    return false;
+    MyAdsManager* ads = MyAdsManager::Instance();
+    return ads && ads->ShowInterstitialGameover(true);
 }
 
 bool ShowGameOverInterstitial() {
-    return false;
+    MyAdsManager* ads = MyAdsManager::Instance();
+    return ads && ads->ShowInterstitialGameover(false);
+}
+
+void ShowBanners(bool banner, bool quitBanner) {
+    MyAdsManager* ads = MyAdsManager::Instance();
+    if (!ads) return;
+    banner ? ads->ShowBanner() : ads->HideBanner();
+    quitBanner ? ads->ShowBannerQuit() : ads->HideBannerQuit();
 }
 
 } // namespace MenuSteps

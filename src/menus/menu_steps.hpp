@@ -28,5 +28,7 @@ int CurrentEnvironment();
 bool GameOverInterstitialReady();
 // Asks it to show: false when it cannot.
 bool ShowGameOverInterstitial();
+// The top banner and the quit banner, shown or hidden.
+void ShowBanners(bool banner, bool quitBanner);
 
 } // namespace MenuSteps

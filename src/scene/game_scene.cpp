@@ -3,6 +3,7 @@
 #include "game_flow/collision_script.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
+#include "menus/menu_focus.hpp"
 #include "menus/menu_manager.hpp"
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/audio.hpp"
@@ -71,6 +72,7 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     Controller<GlobalInfo>(scene, "GlobalInfo");
     Controller<GameManager>(scene, "GameManager");
     auto* menu = Controller<MenuManager>(scene, "MenuManager");
+    Controller<MenuFocus>(scene, "MenuFocus");
     auto* sounds = Controller<SoundsManager>(scene, "SoundsManager");
     Controller<PlayerPrefsManager>(scene, "PlayerPrefsManager");
     auto* cars = Controller<CarManager>(scene, "CarManager");

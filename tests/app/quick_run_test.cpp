@@ -85,7 +85,7 @@ TEST_F(QuickRunTest, PrintsOneJsonSummaryAndIsReproducible) {
     Result first = Run(args);
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out.find("{\"seed\": 9, \"sim_seconds\": 5, \"frames\": 300, \"state\": "
-                             "\"PLAYING\", \"distance_km\": "),
+                             "\"PLAYING\", \"menu\": \"Playing\", \"distance_km\": "),
               0u)
         << first.out;
     for (const char* key :
@@ -93,6 +93,34 @@ TEST_F(QuickRunTest, PrintsOneJsonSummaryAndIsReproducible) {
         EXPECT_NE(first.out.find(key), std::string::npos) << key;
     EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1);
     EXPECT_EQ(Run(args).out, first.out);
+}
+
+// Without --quick-run the game starts as a player sees it: the loading screen, then the start
+// menu, and a screen asked for by --menu (in any case) once the start menu is up.
+TEST_F(QuickRunTest, WithoutAQuickRunTheStartUpReachesTheStartMenuAndTheScreenAskedFor) {
+    const struct {
+        std::vector<std::string> args;
+        const char* state;
+        const char* menu;
+    } cases[] = {
+        {{"--headless", "--frames", "60", "--summary", "json"}, "STARTING", "Loading"},
+        {{"--headless", "--sim-seconds", "6", "--summary", "json"}, "STARTING", "Start"},
+        {{"--headless", "--sim-seconds", "6", "--menu", "settings", "--summary", "json"},
+         "STARTING",
+         "Settings"},
+        {{"--headless", "--sim-seconds", "6", "--menu", "TRAFFICSELECTION", "--summary", "json"},
+         "STARTING",
+         "TrafficSelection"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[2] + " " + c.args[3]);
+        Result r = Run(c.args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("\"state\": \"") + c.state + "\""), std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find(std::string("\"menu\": \"") + c.menu + "\""), std::string::npos)
+            << r.out;
+    }
 }
 
 TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
@@ -105,7 +133,10 @@ TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
         {{"--headless", "--quick-run", "--sim-seconds", "5", "--steering", "joystick"},
          "--steering"},
         {{"--headless", "--quick-run", "--sim-seconds", "5", "--summary", "xml"}, "json"},
-        {{"--headless", "--sim-seconds", "5"}, "--quick-run"},
+        {{"--headless", "--frames", "10", "--menu", "Playing"}, "--menu is one of"},
+        {{"--headless", "--frames", "10", "--menu", ""}, "--menu is one of"},
+        {{"--headless", "--quick-run", "--frames", "10", "--menu", "settings"},
+         "--quick-run skips"},
         {{"--headless", "--quick-run"}, "--sim-seconds"},
         {{"--headless", "--autopilot"}, "--sim-seconds"},
         {{"--headless", "--quick-run", "--autopilot", "--sim-seconds", "5", "--report", "r.csv"},

@@ -190,4 +190,35 @@ MenuIcons MakeMenuIcons() {
     return icons;
 }
 
+std::shared_ptr<Texture2D> MakeLandscapeTexture(Color sky, Color hills, Color ground) {
+    constexpr int kW = 160, kH = 200;
+    constexpr float kHorizon = 110;
+    PixelImage img(kW, kH, sky);
+    img.Each([&](int x, int y, Color& px) {
+        const float fy = y + 0.5f, fx = x + 0.5f;
+        if (fy > kHorizon) {
+            // The sky pales toward the horizon; hills rise on it.
+            const float t = (fy - kHorizon) / (kH - kHorizon);
+            const float pale = 0.5f * (1 - t);
+            px = Color(sky.r + (1 - sky.r) * pale, sky.g + (1 - sky.g) * pale,
+                       sky.b + (1 - sky.b) * pale, 1);
+            const float hill = kHorizon + 14 + 10 * std::sin(fx * 0.06f) + 6 * std::sin(fx * 0.17f);
+            if (fy < hill) px = hills;
+            return;
+        }
+        // Ground darkens toward the viewer; the road narrows to the horizon.
+        const float near = 1 - fy / kHorizon;
+        const float shade = 1 - 0.2f * near;
+        px = Color(ground.r * shade, ground.g * shade, ground.b * shade, 1);
+        const float half = 6 + 64 * near;
+        const float off = std::fabs(fx - kW * 0.5f);
+        if (off < half) {
+            px = Color(0.24f, 0.25f, 0.28f, 1);
+            const bool dash = std::fmod(std::sqrt(near) * 14.0f, 2.0f) < 1.0f;
+            if (dash && off < 1.0f + 3.0f * near) px = Color(0.95f, 0.95f, 0.9f, 1);
+        }
+    });
+    return img.ToTexture("Landscape", TextureWrapMode::Clamp, false);
+}
+
 } // namespace Assets

@@ -20,4 +20,8 @@ struct MenuIcons {
 };
 MenuIcons MakeMenuIcons();
 
+// A little landscape for an environment's card: sky, far hills and a road running into the
+// distance across ground of `ground`; 160 x 200.
+std::shared_ptr<Texture2D> MakeLandscapeTexture(Color sky, Color hills, Color ground);
+
 } // namespace Assets

@@ -3,6 +3,7 @@
 #include "platform/scene.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/selectable.hpp"
+#include "scene/assets/menu_icons.hpp"
 #include "scene/screens/screen_builders.hpp"
 #include "scene/screens/screen_kit.hpp"
 
@@ -14,12 +15,14 @@ using namespace Kit;
 // Environments in EnumEnvironment order, each with the colour its card is painted in.
 struct EnvironmentCard {
     const char* name;
-    Color color;
+    Color sky, hills, ground;
 };
 constexpr EnvironmentCard kEnvironments[] = {
-    {"CITY", {0.30f, 0.42f, 0.62f, 1}},          {"DESERT", {0.86f, 0.60f, 0.30f, 1}},
-    {"GREEN VILLAGE", {0.33f, 0.64f, 0.32f, 1}}, {"JUNGLE", {0.16f, 0.46f, 0.30f, 1}},
-    {"SNOWY", {0.62f, 0.74f, 0.86f, 1}},
+    {"CITY", {0.45f, 0.6f, 0.85f, 1}, {0.42f, 0.46f, 0.55f, 1}, {0.42f, 0.44f, 0.46f, 1}},
+    {"DESERT", {0.55f, 0.75f, 0.95f, 1}, {0.85f, 0.62f, 0.38f, 1}, {0.93f, 0.78f, 0.52f, 1}},
+    {"GREEN VILLAGE", {0.5f, 0.75f, 1.0f, 1}, {0.3f, 0.55f, 0.3f, 1}, {0.45f, 0.72f, 0.35f, 1}},
+    {"JUNGLE", {0.55f, 0.8f, 0.75f, 1}, {0.1f, 0.35f, 0.2f, 1}, {0.2f, 0.5f, 0.25f, 1}},
+    {"SNOWY", {0.7f, 0.8f, 0.92f, 1}, {0.85f, 0.9f, 0.96f, 1}, {0.95f, 0.97f, 1.0f, 1}},
 };
 
 void BuildTrafficSelection(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
@@ -62,21 +65,24 @@ void BuildEnvironmentSelection(ScreenKit& kit, Transform* canvas, MenuManager& m
     constexpr float kCardW = 250, kCardH = 420, kGap = 18;
     GameObject* row = kit.Strip("Environments", t, kCentre, {0, -60}, {1400, kCardH});
     for (int i = 0; i < 5; ++i) {
-        Button* b =
-            kit.MakeButton(std::string("BtnEnvironment") + kEnvironments[i].name, row->transform(),
-                           kCentre, {0, 0}, {kCardW, kCardH}, kEnvironments[i].color);
+        const EnvironmentCard& e = kEnvironments[i];
+        // The card is the environment's picture; the overlay dims it while it is locked.
+        Button* b = kit.MakeButton(std::string("BtnEnvironment") + e.name, row->transform(),
+                                   kCentre, {0, 0}, {kCardW, kCardH}, Color::white(),
+                                   Assets::MakeLandscapeTexture(e.sky, e.hills, e.ground));
+        b->gameObject()->GetComponent<Image>()->cornerRadius = 30;
         // First child: the lock overlay, whose first child is its text.
         Image* lock = kit.Picture("Lock", b->transform(), kCentre, {0, 0}, {0, 0}, nullptr,
-                                  Color(0.02f, 0.03f, 0.06f, 0.78f), kCardH * 0.1f);
+                                  Color(0.02f, 0.03f, 0.06f, 0.72f), 30);
         ScreenKit::Fill(lock->gameObject());
-        lock->raycastTarget = false;
-        kit.Label("TxtDistance", lock->transform(), "", 26, kBottomCentre, {0, 70},
-                  {kCardW - 20, 100});
-        kit.Picture("Icon", lock->transform(), kCentre, {0, 40}, {110, 110}, kit.icons.lock,
+        kit.Label("TxtDistance", lock->transform(), "", 28, kBottomCentre, {0, 80},
+                  {kCardW - 24, 120});
+        kit.Picture("Icon", lock->transform(), kCentre, {0, 10}, {100, 100}, kit.icons.lock,
                     kTextDim);
         lock->gameObject()->SetActive(false);
-        kit.Label("Name", b->transform(), kEnvironments[i].name, 34, kTopCentre, {0, -50},
-                  {kCardW - 10, 60});
+        Image* band = kit.Picture("Name", b->transform(), kTopCentre, {0, -50}, {kCardW - 24, 76},
+                                  nullptr, kGlass, 20);
+        kit.Caption(band->gameObject(), e.name, e.name[0] == 'G' ? 28 : 34);
         b->onClick.AddListener([i] {
             if (MenuManager* m = MenuManager::Instance()) m->EnvironmentSelection(i);
         });

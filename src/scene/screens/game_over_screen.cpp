@@ -7,6 +7,7 @@
 #include "platform/ui/selectable.hpp"
 #include "scene/screens/screen_builders.hpp"
 #include "scene/screens/screen_kit.hpp"
+#include "services/my_ads_manager.hpp"
 
 #include <string>
 
@@ -51,22 +52,27 @@ void BuildGameOverScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
         kit.Label("TxtTotalCash", t, "Total Cash : 0$", kBodySize, kCentre, {kRowW / 4, -110},
                   {kRowW / 2, 80}, TextAnchor::MiddleRight, kGold);
 
-    // The ways on, along the bottom of the card: leave, reload, continue, play again.
-    constexpr float kButtonW = 290, kGap = 20, kY = -350;
-    const float x0 = -(kButtonW + kGap) * 1.5f;
-    Button* menuButton =
-        kit.TextButton("BtnMenu", t, "MENU", kCentre, {x0, kY}, {kButtonW, 140}, kNeutral);
+    // The ways on, along the bottom of the card: leave, reload, the two continues, play again.
+    constexpr float kButtonW = 236, kGap = 14, kY = -350;
+    const Vector2 size{kButtonW, 140};
+    auto at = [&](int i) { return Vector2((i - 2) * (kButtonW + kGap), kY); };
+    Button* menuButton = kit.TextButton("BtnMenu", t, "MENU", kCentre, at(0), size, kNeutral);
     ScreenKit::OnClick(menuButton, &MenuManager::OnBtnBackClick);
-    Button* replay = kit.TextButton("BtnRePlay", t, "REPLAY", kCentre, {x0 + kButtonW + kGap, kY},
-                                    {kButtonW, 140}, kSecondary);
+    Button* replay = kit.TextButton("BtnRePlay", t, "REPLAY", kCentre, at(1), size, kSecondary);
     ScreenKit::OnClick(replay, &MenuManager::OnBtnRePlayClick);
+    Button* advert = kit.TextButton("BtnRewardedContinue", t, "WATCH AD\nCONTINUE", kCentre, at(2),
+                                    size, kSecondary, 34);
+    ScreenKit::OnClick(advert, [] {
+        if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowRewardedAdContinue();
+    });
+    menu.m_BtnRewardedContinue = advert->gameObject();
     Button* cont = kit.TextButton(
         "BtnContinue", t, "CONTINUE " + std::to_string(GlobalInfo::g_ContinueUsingCashPrice) + "$",
-        kCentre, {x0 + 2 * (kButtonW + kGap), kY}, {kButtonW, 140}, kGo, 40);
+        kCentre, at(3), size, kGo, 36);
     ScreenKit::OnClick(cont, &MenuManager::OnBtnContinueFromHereClick);
     menu.m_BtnContinue = cont->gameObject();
-    Button* again = kit.TextButton("BtnPlayAgain", t, "PLAY AGAIN", kCentre,
-                                   {x0 + 3 * (kButtonW + kGap), kY}, {kButtonW, 140}, kPrimary, 44);
+    Button* again =
+        kit.TextButton("BtnPlayAgain", t, "PLAY\nAGAIN", kCentre, at(4), size, kPrimary, 44);
     ScreenKit::OnClick(again, &MenuManager::OnBtnPlayAgainClick);
     screen->SetActive(false);
 

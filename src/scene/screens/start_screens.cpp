@@ -9,6 +9,7 @@
 #include "scene/screens/screen_builders.hpp"
 #include "scene/screens/screen_kit.hpp"
 #include "scene/text_shadow.hpp"
+#include "services/my_ads_manager.hpp"
 
 #include <string>
 
@@ -20,11 +21,13 @@ constexpr Color kNight{0.05f, 0.07f, 0.12f, 1.0f};
 // The game's name in two lines of weight, for the loading screen and the start menu.
 void Logo(ScreenKit& kit, Transform* parent, Vector2 anchor, Vector2 position, float scale,
           TextAnchor alignment) {
-    Text* name = kit.Label("TxtLogo", parent, "LANE RUSH", static_cast<int>(130 * scale), anchor,
-                           position, {760 * scale, 150 * scale}, alignment, kPrimary);
+    Text* name = kit.Label("TxtLogo", parent, "LANE RUSH", static_cast<int>(120 * scale), anchor,
+                           position, {1000 * scale, 150 * scale}, alignment, kPrimary);
     AddTextShadows(kit.scene, name, 1, 6 * scale);
-    kit.Label("TxtTagline", parent, "ENDLESS TRAFFIC RACER", static_cast<int>(34 * scale), anchor,
-              position + Vector2(0, -96 * scale), {760 * scale, 50 * scale}, alignment, kTextDim);
+    Text* tagline = kit.Label(
+        "TxtTagline", parent, "ENDLESS TRAFFIC RACER", static_cast<int>(36 * scale), anchor,
+        position + Vector2(0, -100 * scale), {1000 * scale, 50 * scale}, alignment, kText);
+    AddTextShadows(kit.scene, tagline, 1, 3 * scale);
 }
 } // namespace
 
@@ -56,13 +59,25 @@ void BuildStartMenu(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     GameObject* start = kit.Screen("Start", canvas);
     menu.m_MenuStart = start;
     Transform* t = start->transform();
-    Logo(kit, t, kTopLeft, {kEdge + 380, -kEdge - 80}, 0.85f, TextAnchor::MiddleLeft);
+    Logo(kit, t, kTopLeft, {kEdge + 10 + 500 * 0.85f, -kEdge - 70}, 0.85f, TextAnchor::MiddleLeft);
 
     Button* play = kit.MakeButton("BtnPlay", t, kBottomRight, {-kEdge - 280, kEdge + 95},
                                   {560, 190}, kPrimary);
     kit.Icon(play->gameObject(), kit.icons.play, 0.42f, {-170, 0});
     kit.Label("Label", play->transform(), "PLAY", 96, kCentre, {50, 0}, {360, 150});
     ScreenKit::OnClick(play, &MenuManager::OnBtnPlayClick);
+
+    // Above Play: cash for watching an advert.
+    Button* cash = kit.MakeButton("BtnRewardedCash", t, kBottomRight, {-kEdge - 280, kEdge + 270},
+                                  {560, 110}, kSecondary);
+    kit.Icon(cash->gameObject(), kit.icons.play, 0.45f, {-200, 0});
+    kit.Label("Label", cash->transform(),
+              "WATCH AD  +" + std::to_string(MyAdsManager::kCashReward) + "$", kBodySize, kCentre,
+              {40, 0}, {440, 100});
+    ScreenKit::OnClick(cash, [] {
+        if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowRewardedAdCash();
+    });
+    menu.m_BtnRewardedCash = cash->gameObject();
 
     // A column of round buttons on the left: daily reward, settings, exit.
     const struct {
@@ -134,9 +149,9 @@ void BuildDailyReward(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
         kit.Label("Text", tile->transform(), "", 20, kBottomCentre, {0, 36}, {kTileW - 24, 56});
         kit.Label("Day", tile->transform(), "DAY " + std::to_string(i + 1), kSmallSize, kTopCentre,
                   {0, -32}, {kTileW, 50}, TextAnchor::MiddleCenter, kTextDim);
-        kit.Picture("Coin", tile->transform(), kCentre, {-70, 10}, {80, 80}, kit.icons.coin, kGold);
+        kit.Picture("Coin", tile->transform(), kCentre, {-95, 10}, {76, 76}, kit.icons.coin, kGold);
         kit.Label("Amount", tile->transform(), std::to_string(i * 100 + 100) + "$", 48, kCentre,
-                  {40, 10}, {180, 70}, TextAnchor::MiddleLeft, kCash);
+                  {35, 10}, {170, 70}, TextAnchor::MiddleCenter, kCash);
         tile->onClick.AddListener([i] {
             if (MenuManager* m = MenuManager::Instance()) m->OnBtnGetYourDailyRewardClick(i);
         });

@@ -177,8 +177,13 @@ void SdlInput::PadAxis(int axis, int value) {
 
 void SdlInput::PadButton(int button, bool down) {
     switch (button) {
+    // A sounds the horn while driving and presses the focused button on the menus.
     case SDL_CONTROLLER_BUTTON_A:
         SetKey(KeyCode::H, Source::Pad, down);
+        SetKey(KeyCode::Return, Source::Pad, down);
+        break;
+    case SDL_CONTROLLER_BUTTON_B:
+        SetKey(KeyCode::Escape, Source::Pad, down);
         break;
     case SDL_CONTROLLER_BUTTON_START:
         SetKey(KeyCode::Escape, Source::Pad, down);
