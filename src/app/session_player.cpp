@@ -180,6 +180,9 @@ bool SessionPlayer::ActOnGameOver(MenuManager& menu) {
         m_continued = true;
         return true;
     }
+    // Now and then the whole game again from its loading screen, which also shows the
+    // environments the distance driven has opened since.
+    if (Chance(0.15f) && Press(menu.m_MenuGameOver, "BtnRePlay")) return true;
     if (Chance(0.7f) && Press(menu.m_MenuGameOver, "BtnPlayAgain")) return true;
     return Press(menu.m_MenuGameOver, "BtnMenu");
 }

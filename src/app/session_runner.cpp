@@ -76,7 +76,10 @@ SessionSummary RunSession(const GameContent& content, const SessionOptions& opti
         SessionPlayer* player = nullptr;
         engine.Load([&](Scene& scene) {
             BuildGameScene(scene, content);
+            // The replay button reloads the scene: the player and its tally live through it.
+            if (player) return;
             GameObject* session = scene.CreateGameObject("Session");
+            scene.DontDestroyOnLoad(session);
             // Seeds of their own, apart from each other and from the game's sequence.
             player = session->AddComponent<SessionPlayer>(options.seed * 2654435761u + 1);
             session->AddComponent<Autopilot>(options.seed);

@@ -207,6 +207,55 @@ TEST_F(QuickRunTest, AReportThatCannotBeWrittenSaysSoAfterTheSummary) {
     EXPECT_EQ(r.err, "lanerush: cannot write the report " + report + ": check the folder\n");
 }
 
+// A number field of a one-line JSON summary.
+double JsonNumber(const std::string& json, const std::string& key) {
+    const size_t at = json.find("\"" + key + "\": ");
+    return at == std::string::npos ? -1 : std::stod(json.substr(at + key.size() + 4));
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(QuickRunTest, AnAutopilotSessionPlaysRunAfterRunThroughTheScreens) {
+    const std::string report = (m_dir / "runs.csv").string();
+    const std::vector<std::string> args = {"--headless", "--autopilot", "--sim-seconds", "300",
+                                           "--seed",     "4",           "--summary",     "json",
+                                           "--report",   report};
+    Result first = Run(args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    const std::string csv = ReadText(report);
+    const double runs = JsonNumber(first.out, "runs");
+    const double crashes = JsonNumber(first.out, "crashes");
+    const double continues = JsonNumber(first.out, "continues");
+    EXPECT_GE(runs, 2) << first.out;
+    // Every run or continued run but the last has ended in a crash and a game over.
+    EXPECT_GE(crashes, runs + continues - 1) << first.out;
+    EXPECT_GT(JsonNumber(first.out, "screens"), 4 * runs) << first.out;
+    EXPECT_GT(JsonNumber(first.out, "total_distance_km"), 0) << first.out;
+    EXPECT_GE(JsonNumber(first.out, "cars_owned"), 1) << first.out;
+    EXPECT_GE(JsonNumber(first.out, "environments_unlocked"), 1) << first.out;
+    const auto rows = std::count(csv.begin(), csv.end(), '\n') - 1;
+    EXPECT_GE(rows, crashes - 1) << csv;
+    EXPECT_LE(rows, crashes) << csv;
+    EXPECT_EQ(csv.find("run,environment,car,distance_km,close_calls,cash_earned,money_after\n1,"),
+              0u)
+        << csv;
+
+    // The same seed on a fresh data folder plays the same session.
+    fs::remove_all(m_dir / "data");
+    Result again = Run(args);
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(ReadText(report), csv);
+
+    // On the saves the last session left, the player carries on where it stopped.
+    Result next = Run(args);
+    ASSERT_EQ(next.code, 0) << next.err;
+    EXPECT_GT(JsonNumber(next.out, "total_distance_km"), JsonNumber(first.out, "total_distance_km"))
+        << next.out;
+}
+
 TEST(SessionReportTest, OneRowPerRunWithNamesQuotedWhereCsvNeedsIt) {
     SessionSummary summary;
     summary.tally.rows = {{"CITY", "Comet", 1.25f, 3, 410, 660},
