@@ -36,7 +36,7 @@ bench: build
 # clang's libFuzzer, FUZZ_SECONDS per target; each target's corpus grows in $(FUZZ_BUILD)/corpus.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= saved_records replay cars sounds traffic animations
+FUZZ_TARGETS ?= saved_records replay cars sounds traffic environments animations
 fuzz: deps
 	@cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)

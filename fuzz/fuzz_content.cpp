@@ -4,6 +4,7 @@
 #include "scene/animation_content.hpp"
 #include "scene/car_builder.hpp"
 #include "scene/content.hpp"
+#include "scene/environment_content.hpp"
 #include "scene/traffic_builder.hpp"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ void Read(std::string_view text) {
     ParseSoundsContent(text, name);
 #elif defined(LANERUSH_FUZZ_TRAFFIC)
     ParseTrafficContent(text, name);
+#elif defined(LANERUSH_FUZZ_ENVIRONMENTS)
+    ParseEnvironmentsContent(text, name);
 #elif defined(LANERUSH_FUZZ_ANIMATIONS)
     ParseAnimationsContent(text, name);
 #else
