@@ -10,6 +10,7 @@
 #include "platform/engine.hpp"
 #include "platform/paths.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/sdk/sdks.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -111,6 +112,9 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
             window->Swap();
             if (last) break;
         }
+        // Leaving: an advert on screen is dropped unrewarded while the scene is still here to
+        // take what the services had already reported.
+        Sdks::Shutdown();
         if (options.atEnd) options.atEnd();
         engine.SetRenderer(nullptr);
     }

@@ -4,6 +4,7 @@
 #include "app/desktop_controls.hpp"
 #include "app/desktop_loop.hpp"
 #include "app/headless_runner.hpp"
+#include "app/local_services.hpp"
 #include "app/quick_run_starter.hpp"
 #include "app/replay.hpp"
 #include "menus/menu_manager.hpp"
@@ -81,6 +82,9 @@ int RunDesktop(const Options& opts) {
     loop.atEnd = [&] { summary = tracker.Finish(seed, frames); };
 
     SessionTape::OpenPrefs();
+    // House adverts fill in play; a picture shows the game alone unless LANERUSH_ADS asks.
+    LocalServices services(
+        {AdsModeFromEnvironment(picture ? AdsMode::Off : AdsMode::Fill), seed, true});
     int code = 0;
     try {
         std::optional<EnumMenus> menu;

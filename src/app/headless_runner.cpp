@@ -3,6 +3,7 @@
 #include "app/autopilot.hpp"
 #include "app/command_line.hpp"
 #include "app/desktop_main.hpp"
+#include "app/local_services.hpp"
 #include "app/quick_run_starter.hpp"
 #include "app/replay.hpp"
 #include "app/session_runner.hpp"
@@ -234,6 +235,8 @@ int RunHeadless(const Options& opts) {
     SessionTape::OpenPrefs();
     QuickRunSummary summary;
     try {
+        // No adverts without a screen to show them, unless LANERUSH_ADS asks.
+        LocalServices services({AdsModeFromEnvironment(AdsMode::Off), run.seed, false});
         summary = RunQuickRun(content, run);
     } catch (const ContentError& e) {
         // Content that names objects the scene lacks is found only while the scene is built.

@@ -2,6 +2,8 @@
 
 #include "menus/menu_manager.hpp"
 #include "platform/input.hpp"
+#include "platform/sdk/game_services_board.hpp"
+#include "platform/sdk/house_ad_board.hpp"
 #include "platform/ui.hpp"
 
 #include <algorithm>
@@ -40,6 +42,27 @@ std::vector<Selectable*> MenuFocus::Reachable() const {
     return out;
 }
 
+// A full-screen advert keeps the keys from the menu beneath it, and Esc is its close button;
+// on the sign-in panel and the leaderboard Esc says no and closes.
+bool MenuFocus::ServicesTakeTheKeys() {
+    const bool esc = Input::GetKeyDown(KeyCode::Escape);
+    if (HouseAdBoard::Get().fullScreen) {
+        if (esc) HouseAdBoard::Get().PressClose();
+        return true;
+    }
+    GameServicesBoard& services = GameServicesBoard::Get();
+    if (!esc) return false;
+    if (services.nameWanted()) {
+        services.AnswerName(std::nullopt);
+        return true;
+    }
+    if (services.leaderboardShown) {
+        services.CloseLeaderboard();
+        return true;
+    }
+    return false;
+}
+
 Selectable* MenuFocus::focused() const {
     return m_visible ? m_focused.get() : nullptr;
 }
@@ -47,6 +70,10 @@ Selectable* MenuFocus::focused() const {
 void MenuFocus::Update() {
     MenuManager* menu = MenuManager::Instance();
     if (!menu) return;
+    if (ServicesTakeTheKeys()) {
+        HideFrame();
+        return;
+    }
     if (Input::GetKeyDown(KeyCode::Escape)) {
         HideFrame();
         menu->OnBtnBackClick();

@@ -29,6 +29,7 @@ private:
     void Nudge(Selectable* slider, float direction);
     void ShowFrame(Selectable* target);
     void HideFrame();
+    static bool ServicesTakeTheKeys();
     void EnsureFrame();
 
     ObjectRef<Selectable> m_focused;

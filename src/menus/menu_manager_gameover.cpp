@@ -10,6 +10,7 @@
 #include "platform/ui/graphic.hpp"
 #include "player_car/car_manager.hpp"
 #include "presentation/sounds_manager.hpp"
+#include "services/play_services_manager.hpp"
 #include "traffic/traffic_manager.hpp"
 
 namespace {
@@ -79,6 +80,8 @@ void MenuManager::SetGameOverInfo() {
             m_TxtScore->color = kNewHighScore;
         }
         Save(enumPlayerPrefsData::HighScore);
+        if (PlayServicesManager* services = PlayServicesManager::Instance())
+            services->SetHighScoreToLeaderBoard(GlobalInfo::g_HighScore);
     } else {
         if (m_TxtScore) {
             m_TxtScore->text = "Score " + Format::Int(game->m_Score);

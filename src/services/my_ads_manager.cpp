@@ -4,12 +4,17 @@
 #include "platform/log.hpp"
 #include "platform/sdk/main_thread_queue.hpp"
 #include "platform/sdk/sdks.hpp"
+#include "platform/ui/selectable.hpp"
 
 #include <optional>
 
 namespace {
 void SetShown(GameObject* panel, bool shown) {
     if (panel) panel->SetActive(shown);
+}
+
+void SetInteractable(GameObject* button) {
+    if (Button* b = button ? button->GetComponent<Button>() : nullptr) b->setInteractable(true);
 }
 
 template <class Ad> void DestroyAd(std::unique_ptr<Ad>& ad) {
@@ -167,6 +172,7 @@ void MyAdsManager::RequestInterstitialGameover() {
     interstitialGameover->OnAdClosed = OnMainThread(kInterstitialGameover, [](MyAdsManager& me) {
         DestroyAd(me.interstitialGameover);
         me.RequestInterstitialGameover();
+        if (MenuManager* menu = MenuManager::Instance()) menu->PlayAgain();
     });
     interstitialGameover->LoadAd(AdRequest{});
 }
@@ -192,7 +198,9 @@ void MyAdsManager::RequestRewardedCash() {
     DestroyAd(rewardedAdCash);
     Renew(kRewardedCash);
     rewardedAdCash = Sdks::Ads().CreateRewarded(adUnitIdRewardedCash);
-    rewardedAdCash->OnAdLoaded = OnMainThread(kRewardedCash, [](MyAdsManager&) {});
+    rewardedAdCash->OnAdLoaded = OnMainThread(kRewardedCash, [](MyAdsManager&) {
+        if (MenuManager* menu = MenuManager::Instance()) SetInteractable(menu->m_BtnRewardedCash);
+    });
     rewardedAdCash->OnAdFailedToShow =
         OnMainThread<AdError>(kRewardedCash, [](MyAdsManager& me, const AdError&) {
             DestroyAd(me.rewardedAdCash);
@@ -216,9 +224,15 @@ void MyAdsManager::RequestRewardedContinue() {
     DestroyAd(rewardedAdContinue);
     Renew(kRewardedContinue);
     rewardedAdContinue = Sdks::Ads().CreateRewarded(adUnitIdRewardedContinue);
-    rewardedAdContinue->OnAdLoaded = OnMainThread(kRewardedContinue, [](MyAdsManager&) {});
+    rewardedAdContinue->OnAdLoaded = OnMainThread(kRewardedContinue, [](MyAdsManager&) {
+        if (MenuManager* menu = MenuManager::Instance())
+            SetInteractable(menu->m_BtnRewardedContinue);
+    });
+    // The same continue step as the menu's own button, with its price check and charge.
     rewardedAdContinue->OnUserEarnedReward =
-        OnMainThread<Reward>(kRewardedContinue, [](MyAdsManager&, const Reward&) {});
+        OnMainThread<Reward>(kRewardedContinue, [](MyAdsManager&, const Reward&) {
+            if (MenuManager* menu = MenuManager::Instance()) menu->OnBtnContinueFromHereClick();
+        });
     rewardedAdContinue->OnAdClosed = OnMainThread(kRewardedContinue, [](MyAdsManager& me) {
         DestroyAd(me.rewardedAdContinue);
         me.RequestRewardedContinue();

@@ -2,6 +2,7 @@
 
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "platform/ui/selectable.hpp"
 
 #include <filesystem>
 
@@ -257,4 +258,56 @@ TEST_F(AdsTest, SceneReloadKeepsTheOneInitialisedController) {
     EXPECT_EQ(MyAdsManager::Instance(), ads);
     EXPECT_TRUE(ads->m_IsAdsSdkInitialized);
     EXPECT_EQ(sdk.CountFor("banner"), 1) << "the kept controller asked again";
+}
+
+TEST_F(AdsTest, ClosingTheGameOverInterstitialStartsTheNextRun) {
+    Initialise();
+    t.game->m_DistanceCovered = 3.5f;
+    t.game->m_CloseCalls = 4;
+    t.game->m_timerForPlayStart = -1;
+    ScriptedAdsSdk::Ad& ad = AdOf("gameover");
+    ad.loaded = true;
+    ASSERT_TRUE(ads->ShowInterstitialGameover(false));
+    Answer([&] { sdk.Open(ad); });
+    EXPECT_EQ(t.game->m_timerForPlayStart, -1) << "the run started while the advert showed";
+    Answer([&] { sdk.Close(ad); });
+    EXPECT_EQ(t.game->m_DistanceCovered, 0.0f);
+    EXPECT_EQ(t.game->m_CloseCalls, 0);
+    EXPECT_EQ(t.game->m_timerForPlayStart, 3);
+}
+
+TEST_F(AdsTest, RewardedButtonsBecomeUsableWhenTheirAdvertLoads) {
+    Button* cash = h->scene().CreateGameObject("BtnRewardedCash")->AddComponent<Button>();
+    Button* cont = h->scene().CreateGameObject("BtnRewardedContinue")->AddComponent<Button>();
+    cash->setInteractable(false);
+    cont->setInteractable(false);
+    t.menu->m_BtnRewardedCash = cash->gameObject();
+    t.menu->m_BtnRewardedContinue = cont->gameObject();
+    Initialise();
+    Answer([&] { sdk.Load(AdOf("cash")); });
+    EXPECT_TRUE(cash->IsInteractable());
+    EXPECT_FALSE(cont->IsInteractable());
+    Answer([&] { sdk.Load(AdOf("continue")); });
+    EXPECT_TRUE(cont->IsInteractable());
+}
+
+// The continue advert's reward is the continue button's own step, price check and charge
+// included.
+TEST_F(AdsTest, ContinueRewardContinuesOnlyWithMoreCashThanThePrice) {
+    struct Case {
+        int money;
+        bool continues;
+    };
+    for (const Case& c : {Case{GlobalInfo::g_ContinueUsingCashPrice, false},
+                          Case{GlobalInfo::g_ContinueUsingCashPrice + 1, true}}) {
+        SCOPED_TRACE(c.money);
+        GlobalInfo::g_Money = c.money;
+        if (!ads->m_IsAdsSdkInitialized) Initialise();
+        ScriptedAdsSdk::Ad& ad = AdOf("continue");
+        Answer([&] { sdk.Load(ad); });
+        ads->ShowRewardedAdContinue();
+        Answer([&] { sdk.Earn(ad); });
+        EXPECT_EQ(GlobalInfo::g_Money, c.continues ? 1 : c.money);
+        Answer([&] { sdk.Close(ad); });
+    }
 }

@@ -65,6 +65,7 @@ void BuildGameOverScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     ScreenKit::OnClick(advert, [] {
         if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowRewardedAdContinue();
     });
+    advert->setInteractable(false); // until its advert has loaded
     menu.m_BtnRewardedContinue = advert->gameObject();
     Button* cont = kit.TextButton(
         "BtnContinue", t, "CONTINUE " + std::to_string(GlobalInfo::g_ContinueUsingCashPrice) + "$",

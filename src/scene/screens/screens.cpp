@@ -4,6 +4,8 @@
 #include "platform/scene.hpp"
 #include "platform/ui/canvas.hpp"
 #include "scene/screens/driving_screen.hpp"
+#include "scene/screens/game_services_screens.hpp"
+#include "scene/screens/house_ad_overlay.hpp"
 #include "scene/screens/screen_builders.hpp"
 #include "scene/screens/screen_kit.hpp"
 
@@ -26,5 +28,7 @@ GameObject* BuildInterface(Scene& scene, MenuManager& menu, CarManager& cars,
     BuildWalletAndRewards(kit, root, menu);
     BuildLoadingScreen(kit, root, menu);
     BuildInsufficientBalancePanel(kit, root, menu);
+    BuildGameServicesScreens(kit, root);
+    BuildHouseAdOverlay(kit, root);
     return canvas;
 }

@@ -10,6 +10,7 @@
 #include "scene/screens/screen_kit.hpp"
 #include "scene/text_shadow.hpp"
 #include "services/my_ads_manager.hpp"
+#include "services/play_services_manager.hpp"
 
 #include <string>
 
@@ -77,6 +78,7 @@ void BuildStartMenu(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     ScreenKit::OnClick(cash, [] {
         if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowRewardedAdCash();
     });
+    cash->setInteractable(false); // until its advert has loaded
     menu.m_BtnRewardedCash = cash->gameObject();
 
     // A column of round buttons on the left: daily reward, settings, exit.
@@ -109,6 +111,14 @@ void BuildStartMenu(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
                                   {300, 100}, kGlass, kSmallSize);
     kit.Icon(rate->gameObject(), kit.icons.star, 0.4f, {-105, 0})->color = kGold;
     ScreenKit::OnClick(rate, &MenuManager::OnBtnRateUs);
+    // The best runs; signed out, the first press signs in.
+    Button* board = kit.TextButton("BtnLeaderBoard", t, "Best Runs", kBottomLeft,
+                                   {kEdge + 1020, kEdge + 50}, {300, 100}, kGlass, kSmallSize);
+    kit.Icon(board->gameObject(), kit.icons.coin, 0.4f, {-105, 0})->color = kGold;
+    ScreenKit::OnClick(board, [] {
+        if (PlayServicesManager* services = PlayServicesManager::Instance())
+            services->ShowLeaderBoard();
+    });
     start->SetActive(false);
 }
 

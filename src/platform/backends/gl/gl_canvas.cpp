@@ -83,9 +83,9 @@ bool GlCanvas::Init(std::string* error) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_atlas.size(), m_atlas.size(), GL_RED,
                     GL_UNSIGNED_BYTE, m_atlas.pixels().data());
     m_atlas.MarkUploaded();
-    // Without the font the game still runs; it says why its text is missing, once.
+    // Without the font the game still runs; the start-up check of what the game needs says
+    // why its text is missing.
     m_fonts.Load();
-    if (!m_fonts.regular()) std::fprintf(stderr, "lanerush: %s\n", m_fonts.error().c_str());
     return true;
 }
 

@@ -29,6 +29,10 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
 void SqliteStatement::Bind(int index, int value) {
     sqlite3_bind_int(m_stmt, index, value);
 }
+
+void SqliteStatement::Bind(int index, sqlite3_int64 value) {
+    sqlite3_bind_int64(m_stmt, index, value);
+}
 void SqliteStatement::Bind(int index, double value) {
     sqlite3_bind_double(m_stmt, index, value);
 }

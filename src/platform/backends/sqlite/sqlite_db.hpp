@@ -22,6 +22,7 @@ public:
 
     // Parameters are numbered from 1, as SQLite does.
     void Bind(int index, int value);
+    void Bind(int index, sqlite3_int64 value);
     void Bind(int index, double value);
     void Bind(int index, std::string_view text);
     int Step(); // SQLITE_ROW, SQLITE_DONE or an error code

@@ -1,0 +1,142 @@
+#include "scene/screens/game_services_screens.hpp"
+
+#include "platform/format.hpp"
+#include "platform/sdk/game_services_board.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
+#include "scene/screens/screen_kit.hpp"
+
+#include <cctype>
+
+namespace {
+using namespace Kit;
+
+constexpr const char* kAdjectives[] = {"Swift", "Night", "Turbo", "Silver", "Lucky",
+                                       "Red",   "Quiet", "Wild",  "Iron",   "Neon"};
+constexpr const char* kNouns[] = {"Falcon", "Comet", "Drifter", "Rider", "Fox",
+                                  "Arrow",  "Storm", "Racer",   "Wolf",  "Pilot"};
+constexpr int kNames = 10 * 10;
+
+// "GREEN_VILLAGE" -> "Green Village".
+std::string Pretty(const std::string& key) {
+    std::string out;
+    bool start = true;
+    for (char c : key) {
+        if (c == '_') {
+            out += ' ';
+            start = true;
+            continue;
+        }
+        out += start ? c : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        start = false;
+    }
+    return out;
+}
+} // namespace
+
+std::string GameServicesScreens::SuggestedName() const {
+    const int i = m_NameIndex % kNames;
+    return std::string(kAdjectives[i % 10]) + " " + kNouns[(i / 10 + i) % 10];
+}
+
+void GameServicesScreens::Shuffle() {
+    // A stride prime to the count walks every name before one comes back.
+    m_NameIndex = (m_NameIndex + 37) % kNames;
+}
+
+void GameServicesScreens::FillLeaderboard() {
+    const GameServicesBoard& board = GameServicesBoard::Get();
+    for (int r = 0; r < kRows; ++r) {
+        const bool used = r < static_cast<int>(board.rows.size());
+        for (Text* cell : m_Rows[r])
+            cell->gameObject()->SetActive(used);
+        if (!used) continue;
+        const LeaderboardEntry& e = board.rows[r];
+        const std::string values[6] = {"#" + std::to_string(r + 1),
+                                       Format::Int(e.score),
+                                       e.player,
+                                       e.car,
+                                       Pretty(e.environment),
+                                       e.date};
+        const Color color = e.player == board.player ? kGold : kText;
+        for (int c = 0; c < 6; ++c) {
+            m_Rows[r][c]->text = values[c];
+            m_Rows[r][c]->color = c == 0 || c == 5 ? kTextDim : color;
+        }
+    }
+    m_TxtEmpty->gameObject()->SetActive(board.rows.empty());
+}
+
+void GameServicesScreens::Update() {
+    const GameServicesBoard& board = GameServicesBoard::Get();
+    if (m_PnlSignIn) {
+        m_PnlSignIn->SetActive(board.nameWanted());
+        m_TxtName->text = SuggestedName();
+    }
+    if (m_PnlLeaderboard) {
+        if (board.leaderboardShown && !m_ShownLeaderboard) FillLeaderboard();
+        m_ShownLeaderboard = board.leaderboardShown;
+        m_PnlLeaderboard->SetActive(board.leaderboardShown);
+    }
+}
+
+GameServicesScreens* BuildGameServicesScreens(ScreenKit& kit, Transform* canvas) {
+    GameObject* root = CreateUIObject(kit.scene, "GameServices", canvas);
+    auto* screens = root->AddComponent<GameServicesScreens>();
+    ObjectRef<GameServicesScreens> ref(screens);
+
+    // The sign-in panel.
+    GameObject* signIn = kit.Screen("PnlSignIn", canvas, &kScrim);
+    screens->m_PnlSignIn = signIn;
+    Transform* s = signIn->transform();
+    kit.Card("Card", s, kCentre, {0, 0}, {1100, 640});
+    kit.Label("TxtTitle", s, "SIGN IN", kHeadingSize, kCentre, {0, 230}, {900, 80});
+    kit.Label("TxtHint", s, "Pick a driver name for the leaderboard.", kBodySize, kCentre, {0, 150},
+              {1000, 60}, TextAnchor::MiddleCenter, kTextDim);
+    Image* field = kit.Card("Name", s, kCentre, {-90, 30}, {640, 120}, kCardRaised, 24);
+    screens->m_TxtName = kit.Caption(field->gameObject(), "", kHeadingSize);
+    Button* shuffle = kit.TextButton("BtnShuffle", s, "SHUFFLE", kCentre, {340, 30}, {200, 120},
+                                     kNeutral, kSmallSize);
+    ScreenKit::OnClick(shuffle, [ref] {
+        if (GameServicesScreens* me = ref.get()) me->Shuffle();
+    });
+    Button* no =
+        kit.TextButton("BtnNotNow", s, "NOT NOW", kCentre, {-220, -180}, {380, 130}, kNeutral);
+    ScreenKit::OnClick(no, [] { GameServicesBoard::Get().AnswerName(std::nullopt); });
+    Button* yes =
+        kit.TextButton("BtnSignIn", s, "SIGN IN", kCentre, {220, -180}, {380, 130}, kPrimary);
+    ScreenKit::OnClick(yes, [ref] {
+        if (GameServicesScreens* me = ref.get())
+            GameServicesBoard::Get().AnswerName(me->SuggestedName());
+    });
+    signIn->SetActive(false);
+
+    // The leaderboard.
+    GameObject* board = kit.Screen("PnlLeaderboard", canvas, &kScrim);
+    screens->m_PnlLeaderboard = board;
+    Transform* b = board->transform();
+    kit.Card("Card", b, kCentre, {0, 0}, {1600, 960});
+    kit.Label("TxtTitle", b, "BEST RUNS", kHeadingSize, kCentre, {0, 410}, {1000, 80});
+    const float columns[6] = {-700, -520, -300, 60, 300, 560};
+    const float widths[6] = {120, 200, 340, 220, 240, 240};
+    const char* heads[6] = {"", "SCORE", "DRIVER", "CAR", "PLACE", "DATE"};
+    for (int c = 0; c < 6; ++c)
+        kit.Label(std::string("Head") + heads[c], b, heads[c], kSmallSize - 4, kCentre,
+                  {columns[c] + widths[c] / 2, 330}, {widths[c], 44}, TextAnchor::MiddleLeft,
+                  kTextDim);
+    for (int r = 0; r < GameServicesScreens::kRows; ++r)
+        for (int c = 0; c < 6; ++c)
+            screens->m_Rows[r][c] =
+                kit.Label("Row" + std::to_string(r) + "_" + std::to_string(c), b, "", kBodySize - 8,
+                          kCentre, {columns[c] + widths[c] / 2, 260.0f - r * 62.0f},
+                          {widths[c], 56}, TextAnchor::MiddleLeft);
+    screens->m_TxtEmpty =
+        kit.Label("TxtEmpty", b, "No runs yet: beat your high score to get on the board.",
+                  kBodySize, kCentre, {0, 60}, {1400, 60}, TextAnchor::MiddleCenter, kTextDim);
+    Button* close =
+        kit.TextButton("BtnClose", b, "CLOSE", kCentre, {0, -400}, {380, 120}, kPrimary);
+    ScreenKit::OnClick(close, [] { GameServicesBoard::Get().CloseLeaderboard(); });
+    board->SetActive(false);
+    return screens;
+}

@@ -1,0 +1,47 @@
+// Draws the house adverts the local advertising backend puts on screen: banner strips at the
+// top and top right, and full-screen adverts (interstitial, rewarded with its countdown, the
+// app-open card) with their close button. Each advert announces one of the game's own cars or
+// places.
+#pragma once
+
+#include "platform/scene.hpp"
+#include "platform/sdk/house_ad_board.hpp"
+
+class Button;
+class Image;
+class ScreenKit;
+class Text;
+
+class HouseAdOverlay : public ComponentOf<HouseAdOverlay> {
+public:
+    struct Strip {
+        GameObject* root = nullptr;
+        Image* swatch = nullptr;
+        Text* headline = nullptr;
+        Text* line = nullptr;
+    };
+    Strip m_Banner, m_BannerQuit;
+    GameObject* m_FullScreen = nullptr;
+    Image* m_Swatch = nullptr;
+    Text* m_Kicker = nullptr;
+    Text* m_Headline = nullptr;
+    Text* m_Line = nullptr;
+    Text* m_Countdown = nullptr;
+    Button* m_BtnClose = nullptr;
+
+    void Update() override;
+
+    // What advert number `creative` announces.
+    struct Announcement {
+        std::string kicker, headline, line;
+        Color color;
+    };
+    static Announcement Announce(int creative);
+
+private:
+    void ShowStrip(Strip& strip, const HouseAdBoard::Advert* advert);
+    void ShowFullScreen(const HouseAdBoard::Advert* advert);
+};
+
+// The overlay over everything else on the canvas.
+HouseAdOverlay* BuildHouseAdOverlay(ScreenKit& kit, Transform* canvas);
