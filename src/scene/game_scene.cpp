@@ -17,6 +17,7 @@
 #include "scene/car_builder.hpp"
 #include "scene/environment_builder.hpp"
 #include "scene/screens/screens.hpp"
+#include "scene/start_menu_set.hpp"
 #include "scene/traffic_builder.hpp"
 #include "scene/world_builder.hpp"
 #include "services/app_services_manager.hpp"
@@ -85,14 +86,15 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     Camera* camera = BuildCameraAndLight(scene);
     Controller<CamerasManager>(scene, "CamerasManager")->m_GamePlayCamera = camera;
     GameObject* world = BuildWorld(scene);
-    BuildEnvironments(scene, *Controller<EnvironmentManager>(scene, "EnvironmentManager"),
-                      content.environments, world, camera);
+    auto* environments = Controller<EnvironmentManager>(scene, "EnvironmentManager");
+    BuildEnvironments(scene, *environments, content.environments, world, camera);
     BuildAudioSources(scene, *sounds);
     FillSoundTables(*sounds, content.sounds);
     BuildInterface(scene, *menu, *cars);
 
     Transform* carsParent = scene.CreateGameObject("PlayerCars")->transform();
     cars->m_CarsList = BuildPlayerCars(scene, content.cars, carsParent);
+    BuildStartMenuSet(scene, *environments, menu->m_MenuStart, cars->m_CarsList);
     for (const auto& car : cars->m_CarsList)
         car->m_CarFull->AddComponent<CollisionScript>();
     BuildTraffic(scene, content.traffic, *traffic);

@@ -7,6 +7,7 @@
 #include "scene/assets/building_models.hpp"
 #include "world/road.hpp"
 #include "world/seamless_generation_models.hpp"
+#include "world/start_menu_anims.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,8 @@ Camera* BuildCameraAndLight(Scene& scene) {
     camera->fieldOfView = 60;
     camera->nearClipPlane = 0.3f;
     camera->farClipPlane = 1000; // the sky dome lies 480 away
+    // The start menu's car and set are its own camera's.
+    camera->cullingMask = ~(1u << StartMenuAnims::kMenuCarLayer);
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Assets::kSkyHorizonColor;
 
