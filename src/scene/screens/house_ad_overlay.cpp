@@ -34,26 +34,31 @@ std::string Pretty(const std::string& key) {
 HouseAdOverlay::Strip BuildStrip(ScreenKit& kit, Transform* parent, const std::string& name,
                                  Vector2 anchor, Vector2 position, Vector2 size, bool tall) {
     HouseAdOverlay::Strip strip;
-    Image* frame = kit.Card(name, parent, anchor, position, size, kCard, tall ? 28 : 18);
+    Image* frame = kit.Card(name, parent, anchor, position, size, kCard, tall ? 28 : 16);
     frame->raycastTarget = true; // a press on the advert is not a press on the menu beneath
     strip.root = frame->gameObject();
     Transform* t = strip.root->transform();
-    const float swatch = tall ? size.x - 40 : size.y - 20;
-    strip.swatch = kit.Picture("Swatch", t, tall ? kTopCentre : kLeftMiddle,
-                               tall ? Vector2{0, -20 - swatch * 0.3f} : Vector2{10 + swatch / 2, 0},
-                               tall ? Vector2{swatch, swatch * 0.6f} : Vector2{swatch, swatch},
-                               kit.icons.shade, kPrimary, 14);
-    const float textX = tall ? 0 : swatch + 24;
-    const float textW = tall ? size.x - 40 : size.x - textX - 70;
-    strip.headline = kit.Label(
-        "Headline", t, "", tall ? kHeadingSize : kBodySize, tall ? kBottomCentre : kLeftMiddle,
-        tall ? Vector2{0, 120} : Vector2{textX + textW / 2, 14}, {textW, tall ? 80.0f : 50.0f},
-        tall ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft);
-    strip.line = kit.Label("Line", t, "", kSmallSize - 4, tall ? kBottomCentre : kLeftMiddle,
-                           tall ? Vector2{0, 60} : Vector2{textX + textW / 2, -22}, {textW, 40},
-                           tall ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft, kTextDim);
-    kit.Label("AdTag", t, "AD", 22, kTopRight, {-30, -20}, {50, 30}, TextAnchor::MiddleCenter,
-              kGold);
+    if (tall) {
+        // A picture on top, the headline and a line under it.
+        strip.swatch = kit.Picture("Swatch", t, kTopCentre, {0, -115}, {size.x - 40, 190},
+                                   kit.icons.shade, kPrimary, 18);
+        strip.headline =
+            kit.Label("Headline", t, "", 44, kBottomCentre, {0, 120}, {size.x - 40, 64});
+        strip.line = kit.Label("Line", t, "", 26, kBottomCentre, {0, 50}, {size.x - 40, 76},
+                               TextAnchor::MiddleCenter, kTextDim);
+    } else {
+        // A square picture on the left, two short lines beside it.
+        const float side = size.y - 16;
+        strip.swatch = kit.Picture("Swatch", t, kLeftMiddle, {8 + side / 2, 0}, {side, side},
+                                   kit.icons.shade, kPrimary, 10);
+        const float x = side + 22, w = size.x - x - 50;
+        strip.headline = kit.Label("Headline", t, "", 32, kLeftMiddle, {x + w / 2, 14}, {w, 40},
+                                   TextAnchor::MiddleLeft);
+        strip.line = kit.Label("Line", t, "", 22, kLeftMiddle, {x + w / 2, -20}, {w, 30},
+                               TextAnchor::MiddleLeft, kGold);
+    }
+    kit.Label("AdTag", t, "AD", 20, kTopRight, {-26, -18}, {44, 28}, TextAnchor::MiddleCenter,
+              kTextDim);
     strip.root->SetActive(false);
     return strip;
 }
@@ -65,18 +70,17 @@ HouseAdOverlay::Announcement HouseAdOverlay::Announce(int creative) {
         for (const auto& car : cars->m_CarsList) {
             if (!car || !car->m_CarFull) continue;
             all.push_back({"NEW IN THE GARAGE", "The " + car->m_CarFull->name(),
-                           "Buy it, paint it, upgrade it. Then weave through traffic.",
+                           "Buy it, paint it, upgrade it, then weave through the traffic.",
                            car->m_Color.a > 0 ? car->m_Color : kPrimary});
         }
     if (EnvironmentManager* env = EnvironmentManager::Instance())
         for (const auto& e : env->m_Environments) {
             const std::string place = Pretty(EnvironmentName(e.environmentType));
-            all.push_back(
-                {"NOW OPEN", "Drive the " + place,
-                 e.m_DistanceToUnlock > 0
-                     ? "Unlocks after " + Format::F1(e.m_DistanceToUnlock) + " km on the road."
-                     : "Open to every driver from day one.",
-                 kSecondary});
+            const std::string opens =
+                e.m_DistanceToUnlock > 0
+                    ? "Opens after " + Format::F1(e.m_DistanceToUnlock) + " km on the road."
+                    : "Open to every driver from the first run.";
+            all.push_back({"A NEW ROAD", place, opens, kSecondary});
         }
     if (all.empty()) return {"LANE RUSH", "Lane Rush", "The endless traffic racer.", kPrimary};
     return all[static_cast<size_t>(creative) % all.size()];
@@ -89,7 +93,8 @@ void HouseAdOverlay::ShowStrip(Strip& strip, const HouseAdBoard::Advert* advert)
     const Announcement a = Announce(advert->creative);
     strip.swatch->color = a.color;
     strip.headline->text = a.headline;
-    strip.line->text = a.line;
+    // A banner strip has room for a word of what it is; the tall one for the whole line.
+    strip.line->text = advert->format == AdFormat::Banner ? a.kicker : a.line;
 }
 
 void HouseAdOverlay::ShowFullScreen(const HouseAdBoard::Advert* advert) {
@@ -126,7 +131,8 @@ HouseAdOverlay* BuildHouseAdOverlay(ScreenKit& kit, Transform* canvas) {
     ScreenKit::Fill(root);
     auto* overlay = root->AddComponent<HouseAdOverlay>();
     Transform* t = root->transform();
-    overlay->m_Banner = BuildStrip(kit, t, "Banner", kTopCentre, {0, -60}, {900, 110}, false);
+    // The top strip fits between the game's name and the wallet.
+    overlay->m_Banner = BuildStrip(kit, t, "Banner", kTopCentre, {-25, -50}, {460, 84}, false);
     overlay->m_BannerQuit =
         BuildStrip(kit, t, "BannerQuit", kTopRight, {-20 - 225, -20 - 190}, {450, 380}, true);
 
@@ -138,16 +144,16 @@ HouseAdOverlay* BuildHouseAdOverlay(ScreenKit& kit, Transform* canvas) {
     overlay->m_Swatch =
         kit.Picture("Swatch", f, kCentre, {-380, 0}, {640, 640}, kit.icons.shade, kPrimary, 30);
     kit.Picture("Play", f, kCentre, {-380, 0}, {180, 180}, kit.icons.play, Color(1, 1, 1, 0.8f));
-    overlay->m_Kicker = kit.Label("Kicker", f, "", kBodySize, kCentre, {330, 180}, {700, 60},
+    overlay->m_Kicker = kit.Label("Kicker", f, "", kBodySize, kCentre, {330, 200}, {700, 60},
                                   TextAnchor::MiddleLeft, kGold);
-    overlay->m_Headline = kit.Label("Headline", f, "", kTitleSize - 12, kCentre, {330, 80},
-                                    {700, 110}, TextAnchor::MiddleLeft);
-    overlay->m_Line = kit.Label("Line", f, "", kBodySize - 6, kCentre, {330, -40}, {700, 120},
-                                TextAnchor::MiddleLeft, kTextDim);
+    overlay->m_Headline = kit.Label("Headline", f, "", kTitleSize - 12, kCentre, {330, 110},
+                                    {700, 100}, TextAnchor::MiddleLeft);
+    overlay->m_Line = kit.Label("Line", f, "", kBodySize - 6, kCentre, {330, -30}, {700, 130},
+                                TextAnchor::UpperLeft, kTextDim);
     overlay->m_Countdown = kit.Label("Countdown", f, "", kBodySize, kCentre, {330, -250}, {700, 60},
                                      TextAnchor::MiddleLeft, kTextDim);
-    kit.Label("AdTag", f, "AD", kSmallSize, kTopLeft, {80, -60}, {100, 50},
-              TextAnchor::MiddleCenter, kGold);
+    kit.Label("AdTag", f, "AD", kSmallSize - 6, kCentre, {690, 370}, {80, 40},
+              TextAnchor::MiddleCenter, kTextDim);
     overlay->m_BtnClose =
         kit.TextButton("BtnClose", f, "CLOSE", kCentre, {560, -250}, {280, 120}, kNeutral);
     ScreenKit::OnClick(overlay->m_BtnClose, [] { HouseAdBoard::Get().PressClose(); });
