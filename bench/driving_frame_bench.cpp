@@ -14,6 +14,7 @@
 #include "platform/time.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "world/environment_manager.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +77,44 @@ void BM_TrafficFrame(benchmark::State& state) {
     state.counters["kmh"] = game->m_GameSpeed * 3.6f;
 }
 BENCHMARK(BM_TrafficFrame)->Arg(0)->Arg(20);
+
+// One frame in each environment (EnumEnvironment order), buildings lining both sides.
+void BM_EnvironmentFrame(benchmark::State& state) {
+    QuickRunChoices choices;
+    choices.environment = static_cast<EnumEnvironment>(state.range(0));
+    choices.density = 0;
+    Drive drive(enumSteeringControls::ButtonControls, choices);
+    EnvironmentManager* world = EnvironmentManager::Instance();
+    for (auto _ : state)
+        drive.engine.Frame(kQuickRunFrameTime);
+    state.SetLabel(EnvironmentName(*choices.environment));
+    state.counters["buildings"] = static_cast<double>(world->m_GeneratedBuildingsLeft.size() +
+                                                      world->m_GeneratedBuildingsRight.size() +
+                                                      world->m_GeneratedBuildingsMiddle.size());
+}
+BENCHMARK(BM_EnvironmentFrame)->DenseRange(0, 4);
+
+// Placing a whole side row at once, as right after an environment is chosen: the most building
+// work one frame ever does. In the city, whose towers are the largest models.
+void BM_PlaceBuildingRow(benchmark::State& state) {
+    QuickRunChoices choices;
+    choices.environment = EnumEnvironment::CITY;
+    choices.density = 0;
+    Drive drive(enumSteeringControls::ButtonControls, choices);
+    EnvironmentManager* world = EnvironmentManager::Instance();
+    GameManager::Instance()->m_GameState = EnumGameState::PAUSED; // no frame makes any
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& b : world->m_GeneratedBuildingsLeft)
+            drive.engine.scene().Destroy(b.get());
+        world->m_GeneratedBuildingsLeft.clear();
+        drive.engine.Frame(kQuickRunFrameTime); // frees them
+        state.ResumeTiming();
+        world->GenerateBuidlings();
+    }
+    state.counters["per_row"] = static_cast<double>(world->m_GeneratedBuildingsLeft.size());
+}
+BENCHMARK(BM_PlaceBuildingRow)->Unit(benchmark::kMicrosecond);
 
 // The run controller's and the car controller's frame steps without the rest of the engine.
 void BM_DrivingControllers(benchmark::State& state) {

@@ -15,6 +15,8 @@
 #include "platform/time.hpp"
 #include "scene/content.hpp"
 
+#include "world/environment_manager.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,7 +26,7 @@ constexpr float kStep = 1.0f / 60.0f;
 
 // An offscreen window with the renderer and the drive four seconds in.
 struct RenderedDrive {
-    RenderedDrive(int width, int height) {
+    RenderedDrive(int width, int height, const std::string& environment = "") {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowOptions o;
         o.width = width;
@@ -41,7 +43,8 @@ struct RenderedDrive {
         static const GameContent content = LoadGameContent(DefaultContentDir());
         engine = std::make_unique<Engine>();
         engine->SetRenderer(renderer.get());
-        engine->Load(DriveSceneBuilder(content, "buttons"));
+        engine->Load(
+            DriveSceneBuilder(content, "buttons", std::nullopt, std::nullopt, environment));
         for (int i = 0; i < 240; ++i)
             engine->Frame(kStep);
         renderer->Finish();
@@ -80,6 +83,27 @@ BENCHMARK(BM_RenderedDriveFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+
+// The same drive in each environment (EnumEnvironment order).
+void BM_RenderedEnvironmentFrame(benchmark::State& state) {
+    const auto type = static_cast<EnumEnvironment>(state.range(0));
+    RenderedDrive drive(1280, 720, EnvironmentName(type));
+    if (!drive.ok(state)) return;
+    for (auto _ : state) {
+        drive.engine->Frame(kStep);
+        drive.window->Swap();
+        drive.renderer->Finish();
+    }
+    state.SetLabel(EnvironmentName(type));
+    state.counters["draws"] = drive.renderer->stats().drawCalls;
+    state.counters["triangles"] = drive.renderer->stats().triangles;
+}
+BENCHMARK(BM_RenderedEnvironmentFrame)
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3)
     ->DisplayAggregatesOnly(true);
 
 void BM_DrawDriveOnly(benchmark::State& state) {

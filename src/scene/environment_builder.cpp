@@ -85,7 +85,7 @@ void BuildEnvironments(Scene& scene, EnvironmentManager& manager,
         e.m_EnvironmentParent = root;
         auto* look = root->AddComponent<EnvironmentLook>();
         look->m_Sky = child("Sky");
-        look->m_SkyTexture = Assets::MakeSkyTexture({c.sky_zenith, c.sky_horizon, c.clouds});
+        look->m_SkyLook = {c.sky_zenith, c.sky_horizon, c.clouds};
         look->m_Horizon = c.sky_horizon;
         look->m_Ambient = c.ambient;
         look->m_SunColor = c.sun;

@@ -155,6 +155,9 @@ std::shared_ptr<Texture2D> Recolour(const std::string& name, float brightness, C
     tex->setName(name);
     std::vector<Color> px = tex->GetPixels();
     const int w = tex->width(), hgt = tex->height();
+    const CoarseField patches(w, hgt, 4, [&](float x, float y) {
+        return ValueNoise(x / 16.0f, y / 16.0f, w / 16, 0, 61);
+    });
     for (int y = 0; y < hgt; ++y) {
         const float v = (y + 0.5f) / hgt;
         const float fromEdge = std::min(v, 1 - v) * 2; // 0 at the edge, 1 at the centre line
@@ -162,7 +165,7 @@ std::shared_ptr<Texture2D> Recolour(const std::string& name, float brightness, C
             Color& c = px[static_cast<size_t>(y * w + x)];
             c = Mix(Scale(c, brightness), tint, tintShare);
             if (reach > 0) {
-                const float patch = ValueNoise(x / 16.0f, y / 16.0f, w / 16, 0, 61);
+                const float patch = patches.At(x, y);
                 const float cover =
                     SmoothStep(reach, reach * 0.35f, fromEdge + 0.08f * (patch - 0.5f));
                 c = Mix(c, edge, cover * (0.75f + 0.25f * patch));
