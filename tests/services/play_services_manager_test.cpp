@@ -8,12 +8,17 @@
 #include "support/test_scene.hpp"
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 class PlayServicesTest : public TestSceneTest {
 protected:
     void SetUp() override {
-        m_dir = testing::TempDir() + "/lanerush-play-services";
+        // A folder of this test's own: ctest runs the cases in parallel processes.
+        m_dir = testing::TempDir() + "/lanerush-play-services-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         sdk = std::make_unique<LocalGameServices>([this] { return m_dir + "/prefs.sqlite3"; });
