@@ -133,6 +133,8 @@ TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
         {{"--headless", "--quick-run", "--sim-seconds", "5", "--steering", "joystick"},
          "--steering"},
         {{"--headless", "--quick-run", "--sim-seconds", "5", "--summary", "xml"}, "json"},
+        {{"--headless", "--quick-run", "--sim-seconds", "5", "--environment", "moon"},
+         "--environment is CITY, DESERT, GREEN_VILLAGE, JUNGLE or SNOWY, not 'moon'"},
         {{"--headless", "--frames", "10", "--menu", "Playing"}, "--menu is one of"},
         {{"--headless", "--frames", "10", "--menu", ""}, "--menu is one of"},
         {{"--headless", "--quick-run", "--frames", "10", "--menu", "settings"},

@@ -1,6 +1,7 @@
 // Environments and the endless buildings: choosing an environment, the runs of each row, where
 // each building goes, the middle row taking the place of the side rows and handing back, the
 // removal line and the states in which everything stands still.
+#include "app/headless_runner.hpp"
 #include "platform/prefs.hpp"
 #include "platform/random.hpp"
 #include "platform/render.hpp"
@@ -395,5 +396,23 @@ TEST_F(EnvironmentManagerTest, BuildingsAreMadeAndMoveOnlyWhilePlayingOrAfterACr
             EXPECT_FLOAT_EQ(Z(env->m_GeneratedBuildingsLeft[0]), before[0] - 0.6f);
         }
     }
+}
+// A drive started at once: the environment asked for even when locked, else the first one the
+// environment screen would offer; the lock is lifted in memory only.
+TEST_F(EnvironmentManagerTest, AQuickRunDrivesWhereAskedOrInTheFirstAvailable) {
+    SideKinds();
+    City().m_Locked = 0;
+    City().m_DistanceToUnlock = 0;
+    PlayerPrefs::DeleteAll();
+    EXPECT_EQ(PreviewEnvironment(*env, std::nullopt), EnumEnvironment::DESERT);
+    GlobalInfo::g_TotalDistanceCovered = 0.5f; // past the city's unlock distance
+    EXPECT_EQ(PreviewEnvironment(*env, std::nullopt), EnumEnvironment::CITY);
+    GlobalInfo::g_TotalDistanceCovered = 0;
+    City().m_Locked = 0;
+    EXPECT_EQ(PreviewEnvironment(*env, EnumEnvironment::CITY), EnumEnvironment::CITY);
+    EXPECT_EQ(City().m_Locked, 1);
+    env->SetEnvironment(EnumEnvironment::CITY);
+    EXPECT_EQ(env->m_SelectedEnvironment->environmentType, EnumEnvironment::CITY);
+    EXPECT_FALSE(PlayerPrefs::HasKey("CITY")) << "a preview unlocks nothing for good";
 }
 } // namespace
