@@ -7,6 +7,10 @@
 // dynamic loader's own records, which only thread-local storage refers to, are not leaks.
 #include <sanitizer/lsan_interface.h>
 
+#include <dlfcn.h>
+
+#include <initializer_list>
+
 extern "C" const char* __lsan_default_options() {
     return "use_tls=0";
 }
@@ -17,3 +21,16 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:_dl_new_object\n"
            "leak:_dl_allocate_tls\n";
 }
+
+// Libraries that SDL and Mesa load for a window and unload when it closes (D-Bus for the
+// screen saver, the software rasteriser and what it pulls in): their process-lifetime
+// allocations would be reported from an unknown module that no suppression can name. Kept
+// mapped, they are attributed to their libraries and suppressed with the other system ones.
+namespace {
+const bool kDriversKeptLoaded = [] {
+    for (const char* lib : {"libdbus-1.so.3", "libudev.so.1", "libsensors.so.5", "libelf.so.1",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+    return true;
+}();
+} // namespace
