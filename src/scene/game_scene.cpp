@@ -41,10 +41,24 @@ AudioSource* Source(Scene& scene, const std::string& name, Transform* parent, bo
     return source;
 }
 
-// The advertising controller outlives scene reloads: a reload keeps the one already there.
+// The advertising and game-services controllers outlive scene reloads: a reload keeps the ones
+// already there.
 void BuildServices(Scene& scene) {
-    if (!scene.FindObjectOfType<MyAdsManager>(true))
-        Controller<MyAdsManager>(scene, "MyAdsManager");
+    const ServiceSettings settings;
+    if (!scene.FindObjectOfType<MyAdsManager>(true)) {
+        auto* ads = Controller<MyAdsManager>(scene, "MyAdsManager");
+        ads->adUnitIdBanner = settings.adUnitIdBanner;
+        ads->adUnitIdBannerQuit = settings.adUnitIdBanner;
+        ads->adUnitIdInterstitialPause = settings.adUnitIdInterstitial;
+        ads->adUnitIdInterstitialGameover = settings.adUnitIdInterstitial;
+        ads->adUnitIdRewardedCash = settings.adUnitIdRewarded;
+        ads->adUnitIdRewardedContinue = settings.adUnitIdRewarded;
+        ads->adUnitIdAppOpen = settings.adUnitIdAppOpen;
+    }
+    if (!scene.FindObjectOfType<PlayServicesManager>(true))
+        Controller<PlayServicesManager>(scene, "PlayServicesManager")->m_LeaderBoardId =
+            settings.leaderboardId;
+    Controller<AppServicesManager>(scene, "AppServicesManager");
 }
 } // namespace
 
