@@ -84,7 +84,9 @@ TEST_F(AppServicesTest, ProblemsAreSaidAndTheGameGoesOn) {
     auto* manager =
         h->scene().CreateGameObject("AppServicesManager")->AddComponent<AppServicesManager>();
     Step();
-    for (int i = 0; i < 600 && !manager->m_App; ++i) {
+    // The check runs on its own thread: wait for it in real time, generously for a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!manager->m_App && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Step();
     }
