@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 struct Folder {
-    fs::path dir = fs::path(testing::TempDir()) / "lanerush-app-services";
+    fs::path dir =
+        fs::path(testing::TempDir()) / ("lanerush-app-services-" + std::to_string(getpid()));
     Folder() {
         fs::remove_all(dir);
         fs::create_directories(dir / "content");

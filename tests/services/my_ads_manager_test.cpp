@@ -5,6 +5,7 @@
 #include "platform/ui/selectable.hpp"
 
 #include <filesystem>
+#include <unistd.h>
 
 using Kind = ScriptedAdsSdk::Kind;
 
@@ -105,7 +106,7 @@ TEST_F(AdsTest, GameOverInterstitialOpeningLiftsTheCover) {
 class CashRewardTest : public AdsTest {
 protected:
     void SetUp() override {
-        m_dir = testing::TempDir() + "/lanerush-cash-reward";
+        m_dir = testing::TempDir() + "/lanerush-cash-reward-" + std::to_string(getpid());
         std::filesystem::remove_all(m_dir);
         AdsTest::SetUp(); // starts on a closed store
         PlayerPrefs::Open(m_dir + "/prefs.sqlite3");

@@ -130,7 +130,8 @@ TEST_F(PlayServicesTest, SceneReloadKeepsTheControllerAndSetsTheSdkUpOnce) {
 }
 
 TEST(LeaderboardStoreTest, NamesWithQuotesAndSqlGoInAsTheyAre) {
-    const std::string file = testing::TempDir() + "/lanerush-leaderboard-store.sqlite3";
+    const std::string file =
+        testing::TempDir() + "/lanerush-leaderboard-store-" + std::to_string(getpid()) + ".sqlite3";
     std::filesystem::remove(file);
     SqliteLeaderboardStore store(file);
     const std::string nasty = "Bob'); DROP TABLE leaderboard; --";

@@ -11,12 +11,13 @@
 #include "services/play_services_manager.hpp"
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 class ServicesInGameTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        m_dir = testing::TempDir() + "/lanerush-services-in-game";
+        m_dir = testing::TempDir() + "/lanerush-services-in-game-" + std::to_string(getpid());
         std::filesystem::remove_all(m_dir);
         Sdks::SetAds(&ads);
         Sdks::SetGameServices(&services);
