@@ -82,9 +82,11 @@ int RunDesktop(const Options& opts) {
     loop.atEnd = [&] { summary = tracker.Finish(seed, frames); };
 
     SessionTape::OpenPrefs();
-    // House adverts fill in play; a picture shows the game alone unless LANERUSH_ADS asks.
+    // House adverts fill in play. A picture shows the game alone, and a recorded or replayed
+    // session plays as it does headless, unless LANERUSH_ADS asks.
+    const bool reproducible = picture || SessionTape::Recording() || SessionTape::Playing();
     LocalServices services(
-        {AdsModeFromEnvironment(picture ? AdsMode::Off : AdsMode::Fill), seed, true});
+        {AdsModeFromEnvironment(reproducible ? AdsMode::Off : AdsMode::Fill), seed, true});
     int code = 0;
     try {
         std::optional<EnumMenus> menu;
