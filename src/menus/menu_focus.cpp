@@ -63,6 +63,11 @@ bool MenuFocus::ServicesTakeTheKeys() {
     return false;
 }
 
+void MenuFocus::Focus(Selectable* control) {
+    m_focused = control;
+    ShowFrame(control);
+}
+
 Selectable* MenuFocus::focused() const {
     return m_visible ? m_focused.get() : nullptr;
 }

@@ -21,6 +21,8 @@ public:
 
     // The control the frame is on; null while the frame is hidden.
     Selectable* focused() const;
+    // Puts the frame on a control.
+    void Focus(Selectable* control);
     // Every control a press could reach now, topmost only.
     std::vector<Selectable*> Reachable() const;
 

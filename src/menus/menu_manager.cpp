@@ -114,7 +114,7 @@ void MenuManager::Update() {
 
 float MenuManager::LoadingProgress() const {
     const int total = ThumbnailsTotal();
-    if (total <= 0) return Starting || StartingTyres ? 0.0f : 1.0f;
+    if (total <= 0) return m_CaptureBegun && !Starting && !StartingTyres ? 1.0f : 0.0f;
     return std::clamp(static_cast<float>(ThumbnailsTaken()) / static_cast<float>(total), 0.0f,
                       1.0f);
 }

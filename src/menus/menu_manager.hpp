@@ -244,6 +244,8 @@ public:
     float timertyres = 0;
     bool Starting = false;
     bool StartingTyres = false;
+    // The settings routine has started the capture (the loading bar counts from there).
+    bool m_CaptureBegun = false;
     int CurrBtn = 0;
     int CurrTyreInd1 = 1;
     int CurrTyreInd2 = 0;

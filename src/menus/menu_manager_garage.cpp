@@ -48,6 +48,7 @@ void MenuManager::PopulateTyresRawTextureOnButtonsFromRt() {
 }
 
 int MenuManager::ThumbnailsTaken() const {
+    if (!m_CaptureBegun) return 0;
     return Starting ? CurrBtn : CarCount();
 }
 

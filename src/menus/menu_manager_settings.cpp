@@ -102,6 +102,7 @@ Routine MenuManager::SetUIFromPlayerPrefs() {
         CarDisplayForSelection(0, 0);
         Starting = true;
         StartingTyres = true;
+        m_CaptureBegun = true;
     } else {
         // A drive is already under way with its own music and modes.
         Tint(m_BtnSettingMusic, GlobalInfo::g_MusicOn);

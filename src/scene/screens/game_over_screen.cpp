@@ -27,7 +27,9 @@ Text* Row(ScreenKit& kit, Transform* parent, const std::string& name, float y) {
 } // namespace
 
 void BuildGameOverScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
-    GameObject* screen = kit.Screen("GameOver", canvas, &kScrim);
+    // Opaque: the road world is put away while the summary shows.
+    constexpr Color kBackdrop{0.05f, 0.07f, 0.12f, 1.0f};
+    GameObject* screen = kit.Screen("GameOver", canvas, &kBackdrop);
     menu.m_MenuGameOver = screen;
     Transform* t = screen->transform();
     // Children 0 to 2: the card, the title, the cash-earned banner (its text first).
@@ -46,11 +48,11 @@ void BuildGameOverScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     menu.m_TxtTimeInOppositeLane = Row(kit, t, "TxtTimeInOppositeLane", 40);
     menu.m_TxtHighScoreCoins = Row(kit, t, "TxtHighScoreCoins", -30);
     menu.m_TxtHighScoreCoins->text = "High Score Bonus";
-    menu.m_TxtScore = kit.Label("TxtScore", t, "Score 0", kHeadingSize, kCentre, {-kRowW / 4, -110},
-                                {kRowW / 2, 80}, TextAnchor::MiddleLeft);
+    menu.m_TxtScore = kit.Label("TxtScore", t, "Score 0", kHeadingSize - 8, kCentre,
+                                {-kRowW / 2 + 330, -110}, {660, 80}, TextAnchor::MiddleLeft);
     menu.m_TxtTotalCashGameOverPnl =
-        kit.Label("TxtTotalCash", t, "Total Cash : 0$", kBodySize, kCentre, {kRowW / 4, -110},
-                  {kRowW / 2, 80}, TextAnchor::MiddleRight, kGold);
+        kit.Label("TxtTotalCash", t, "Total Cash : 0$", kBodySize, kCentre, {kRowW / 2 - 200, -110},
+                  {400, 80}, TextAnchor::MiddleRight, kGold);
 
     // The ways on, along the bottom of the card: leave, reload, the two continues, play again.
     constexpr float kButtonW = 236, kGap = 14, kY = -350;
