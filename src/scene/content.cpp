@@ -113,5 +113,6 @@ GameContent LoadGameContent(const std::filesystem::path& dir) {
     content.animations = LoadAnimationsContent(dir / "animations.toml");
     content.traffic = LoadTrafficContent(dir / "traffic.toml");
     content.environments = LoadEnvironmentsContent(dir / "environments.toml");
+    content.links = LoadLinksContent(dir / "links.toml");
     return content;
 }

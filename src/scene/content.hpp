@@ -5,6 +5,7 @@
 #include "presentation/sounds_manager.hpp"
 #include "scene/animation_content.hpp"
 #include "scene/car_builder.hpp"
+#include "scene/links_content.hpp"
 #include "scene/environment_content.hpp"
 #include "scene/traffic_builder.hpp"
 
@@ -30,6 +31,7 @@ struct GameContent {
     AnimationsContent animations;
     TrafficContent traffic;
     std::vector<EnvironmentContent> environments;
+    LinkContent links;
 };
 
 // $LANERUSH_CONTENT_DIR when set, else the content folder of the source tree.

@@ -104,7 +104,7 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     BuildEnvironments(scene, *environments, content.environments, world, camera);
     BuildAudioSources(scene, *sounds);
     FillSoundTables(*sounds, content.sounds);
-    BuildInterface(scene, *menu, *cars);
+    BuildInterface(scene, *menu, *cars, content.links);
 
     Transform* carsParent = scene.CreateGameObject("PlayerCars")->transform();
     cars->m_CarsList = BuildPlayerCars(scene, content.cars, carsParent);

@@ -10,7 +10,7 @@
 #include "scene/screens/screen_kit.hpp"
 
 GameObject* BuildInterface(Scene& scene, MenuManager& menu, CarManager& cars,
-                           const MenuLinks& links) {
+                           const LinkContent& links) {
     ScreenKit kit(scene);
     GameObject* canvas = CreateCanvas(scene, "Canvas");
     Transform* root = canvas->transform();

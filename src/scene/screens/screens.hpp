@@ -3,18 +3,13 @@
 // "Canvas/Start/BtnPlay", "Canvas/Gameplay/BtnPause", "Canvas/Settings/BtnSettingMusic", ...
 #pragma once
 
-#include <string>
+#include "scene/links_content.hpp"
 
 class CarManager;
 class GameObject;
 class MenuManager;
 class Scene;
 
-// The pages the start menu links to.
-struct MenuLinks {
-    std::string privacyPolicy;
-    std::string storePage;
-};
-
+// `links` are the pages the start menu opens.
 GameObject* BuildInterface(Scene& scene, MenuManager& menu, CarManager& cars,
-                           const MenuLinks& links = {});
+                           const LinkContent& links = {});
