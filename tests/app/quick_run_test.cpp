@@ -89,7 +89,9 @@ TEST_F(QuickRunTest, PrintsOneJsonSummaryAndIsReproducible) {
               0u)
         << first.out;
     for (const char* key :
-         {"\"top_speed_kmh\": ", "\"time_above_100_s\": ", "\"gear\": ", "\"money\": "})
+         {"\"top_speed_kmh\": ", "\"time_above_100_s\": ", "\"gear\": ", "\"money\": ",
+          "\"close_calls\": ", "\"crashed\": false", "\"traffic_mode\": \"one-way\"",
+          "\"density\": 6", "\"traffic_spawned\": "})
         EXPECT_NE(first.out.find(key), std::string::npos) << key;
     EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1);
     EXPECT_EQ(Run(args).out, first.out);
@@ -123,6 +125,22 @@ TEST_F(QuickRunTest, WithoutAQuickRunTheStartUpReachesTheStartMenuAndTheScreenAs
     }
 }
 
+TEST_F(QuickRunTest, ACrashShowsTheAccidentThenEndsTheRunInGameOver) {
+    // Dense two-way traffic: this autopilot crashes within the minute.
+    Result r = Run({"--headless", "--quick-run", "--autopilot", "--traffic", "two-way", "--density",
+                    "12", "--sim-seconds", "60", "--seed", "3", "--summary", "json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* says : {"\"state\": \"GAMEOVER\"", "\"crashed\": true",
+                             "\"traffic_mode\": \"two-way\"", "\"density\": 12"})
+        EXPECT_NE(r.out.find(says), std::string::npos) << says << " in " << r.out;
+    // The run stops at game over, which comes two seconds after the crash.
+    EXPECT_EQ(r.out.find("\"frames\": 3600"), std::string::npos) << r.out;
+    // Neither override was saved.
+    Result again = Run({"--headless", "--quick-run", "--sim-seconds", "1", "--summary", "json"});
+    EXPECT_NE(again.out.find("\"traffic_mode\": \"one-way\", \"density\": 6"), std::string::npos)
+        << again.out;
+}
+
 TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
     struct Case {
         std::vector<std::string> args;
@@ -139,6 +157,11 @@ TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
         {{"--headless", "--frames", "10", "--menu", ""}, "--menu is one of"},
         {{"--headless", "--quick-run", "--frames", "10", "--menu", "settings"},
          "--quick-run skips"},
+        {{"--headless", "--quick-run", "--sim-seconds", "5", "--traffic", "both"}, "--traffic"},
+        {{"--headless", "--quick-run", "--sim-seconds", "5", "--density", "41"}, "--density"},
+        {{"--headless", "--quick-run", "--sim-seconds", "5", "--density", "-1"}, "--density"},
+        {{"--headless", "--quick-run", "--sim-seconds", "5", "--density", "lots"}, "--density"},
+        {{"--headless", "--sim-seconds", "5"}, "--quick-run"},
         {{"--headless", "--quick-run"}, "--sim-seconds"},
         {{"--headless", "--autopilot"}, "--sim-seconds"},
         {{"--headless", "--quick-run", "--autopilot", "--sim-seconds", "5", "--report", "r.csv"},
@@ -180,6 +203,10 @@ TEST_F(QuickRunTest, BadContentExitsWithTwoNamingTheFileLineAndKey) {
         {"sounds.toml", "CAR_SKIT = \"skid\"", "CAR_SKIT = \"screech\"",
          "sounds.CAR_SKIT: unknown clip \"screech\""},
         {"sounds.toml", "[music]", "[musik]", "musik: unknown key"},
+        {"traffic.toml", "start_speed = 16.0", "start_speed = \"slow\"",
+         "start_speed: expected a number"},
+        {"traffic.toml", "cruise_speed = 19.0", "cruise_speed = 0.0",
+         "cruise_speed: must be greater than 0"},
         {"animations.toml", "speed = 1.2", "speed = -1.2",
          "speed: must be greater than 0 and at most 100"},
         // Found only once the scene is built, and still one message.
