@@ -89,7 +89,8 @@ void StartQuickRun(const QuickRunChoices& choices) {
     if (choices.steering) cars->SwitchSteeringControls(static_cast<int>(*choices.steering));
     GameManager* game = GameManager::Instance();
     if (choices.traffic && game) game->m_TrafficMode = *choices.traffic;
-    if (choices.density) GlobalInfo::g_TrafficDensity = *choices.density;
+    TrafficManager* traffic = TrafficManager::Instance();
+    if (choices.density && traffic) traffic->m_RunDensity = *choices.density;
 
     EnvironmentManager* world = EnvironmentManager::Instance();
     if (world && !world->m_Environments.empty()) {
@@ -131,8 +132,8 @@ QuickRunSummary QuickRunTracker::Finish(uint32_t seed, int frames) const {
     summary.close_calls = gm ? gm->m_CloseCalls : 0;
     summary.crashed = m_crashed;
     summary.traffic_mode = TrafficModeName(gm ? gm->m_TrafficMode : EnumTrafficMode::ONE_WAY);
-    summary.density = GlobalInfo::g_TrafficDensity;
     TrafficManager* traffic = TrafficManager::Instance();
+    summary.density = traffic ? traffic->Density() : GlobalInfo::g_TrafficDensity;
     summary.traffic_spawned = traffic ? traffic->m_TrafficSpawned : 0;
     return summary;
 }

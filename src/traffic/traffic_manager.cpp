@@ -50,12 +50,16 @@ void TrafficManager::Update() {
                         StillLive(m_TrafficCarsListRightGenerated, newOpposite);
 }
 
+int TrafficManager::Density() const {
+    return m_RunDensity >= 0 ? m_RunDensity : GlobalInfo::g_TrafficDensity;
+}
+
 int TrafficManager::SameWayCap() const {
-    return TwoWay() ? GlobalInfo::g_TrafficDensity / 2 : GlobalInfo::g_TrafficDensity;
+    return TwoWay() ? Density() / 2 : Density();
 }
 
 int TrafficManager::OppositeWayCap() const {
-    return TwoWay() ? GlobalInfo::g_TrafficDensity / 2 : 0;
+    return TwoWay() ? Density() / 2 : 0;
 }
 
 Vector3 TrafficManager::SpawnPosition(EnumRoadLane lane, float height,

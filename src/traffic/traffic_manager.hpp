@@ -40,6 +40,8 @@ public:
     // Cars that made it onto the road since the scene started: a copy removed in the frame it
     // was made (placed beyond the removal line) is not counted.
     int m_TrafficSpawned = 0;
+    // A density for this run only (a quick run's override), never saved; -1 for the saved one.
+    int m_RunDensity = -1;
 
     // Spawns, moves and removes traffic while driving or crashed; everything stands still in
     // the other states.
@@ -56,7 +58,8 @@ public:
     // Each spawns at most one car, while its direction is below its cap.
     void GenerateSameWayTraffic();
     void GenerateOppositeWayTraffic();
-    // Live cars allowed each way by the density and the traffic mode.
+    // The density in force, and the live cars it allows each way in the traffic mode.
+    int Density() const;
     int SameWayCap() const;
     int OppositeWayCap() const;
     // Where a new car of `lane` enters, given the live cars of its direction.
