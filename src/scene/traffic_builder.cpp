@@ -81,14 +81,14 @@ std::shared_ptr<Car> BuildTrafficTemplate(Scene& scene, const TrafficCarContent&
     Part(scene, "IndicatorLeft", root->transform(), model.indicatorLeft, {left});
     Part(scene, "IndicatorRight", root->transform(), model.indicatorRight, {right});
 
-    // Across the end that passes the player last, so that the pass is over before the car
-    // leaves the road behind the player.
+    // Just off the end that passes the player last, so that the pass is over before the car
+    // leaves the road behind the player; clear of the car's own box, which it never touches.
     GameObject* zone = Part(scene, "CloseCall", root->transform(), nullptr, {});
     zone->setTag("CloseCall");
     auto* box = zone->AddComponent<BoxCollider>();
     box->size = Vector3(size.x + 2 * kCloseCallSideReach, kCloseCallHeight, kCloseCallDepth);
-    box->center =
-        Vector3(0, kCloseCallLift + kCloseCallHeight * 0.5f, (oncoming ? 0.5f : -0.5f) * size.z);
+    const float off = size.z * 0.5f + kCloseCallGap + kCloseCallDepth * 0.5f;
+    box->center = Vector3(0, kCloseCallLift + kCloseCallHeight * 0.5f, oncoming ? off : -off);
 
     auto car = std::make_shared<Car>();
     car->m_CarType = content.type;

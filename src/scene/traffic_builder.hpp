@@ -38,10 +38,13 @@ struct TrafficContent {
     std::vector<TrafficCarContent> oncoming;
 };
 
-// The close-call zone: a slab across the car's end that passes the player last, reaching this
-// far beyond each side of the body and this deep along the road.
-inline constexpr float kCloseCallSideReach = 0.2f;
+// The close-call zone: a slab just off the car's end that passes the player last, this far
+// from the bumper, this deep along the road, reaching this far beyond each side of the body. A
+// close call is a pass with the two cars' sides less than the reach apart: closer than two cars
+// centred in neighbouring lanes (0.3 to 0.5 m), so the player must shave past.
+inline constexpr float kCloseCallGap = 0.05f;
 inline constexpr float kCloseCallDepth = 1.0f;
+inline constexpr float kCloseCallSideReach = 0.2f;
 
 // Reads [[same_way]] and [[oncoming]] tables; throws ContentError naming file, line and key.
 TrafficContent LoadTrafficContent(const std::filesystem::path& file);

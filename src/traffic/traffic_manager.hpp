@@ -106,5 +106,9 @@ private:
     // paints it.
     std::shared_ptr<Car> MakeCopy(const Car& original, EnumRoadLane lane);
     void Dress(Car& car, const Car& original, const std::vector<std::shared_ptr<Car>>& live);
+    // Whether a copy entering `lane` and moving `firstStep` along z in its first frame would be
+    // beyond `aheadLimit` and so removed in the frame it is made.
+    bool Doomed(const Car& original, EnumRoadLane lane, float firstStep,
+                const std::vector<std::shared_ptr<Car>>& live, float aheadLimit);
     float LaneX(EnumRoadLane lane) const { return m_RoadLane[static_cast<int>(lane)].x; }
 };

@@ -3,6 +3,7 @@
 #include "game_flow/game_manager.hpp"
 #include "platform/random.hpp"
 #include "platform/render.hpp"
+#include "platform/time.hpp"
 #include "traffic/traffic_manager.hpp"
 
 namespace {
@@ -16,6 +17,11 @@ constexpr int kRightIndicatorChild = 5;
 // Cruising speeds of cars our way, m/s (61 to 83 km/h).
 constexpr float kCruiseMin = 17.0f;
 constexpr float kCruiseMax = 23.0f;
+
+float GameSpeed() {
+    GameManager* game = GameManager::Instance();
+    return game ? game->m_GameSpeed : 0.0f;
+}
 
 bool TwoWay() {
     GameManager* game = GameManager::Instance();
@@ -51,11 +57,19 @@ void TrafficManager::GenerateSameWayTraffic() {
     const Car& original = *m_TrafficCarsListLeft[static_cast<size_t>(
         Random::Range(0, static_cast<int>(m_TrafficCarsListLeft.size())))];
     const auto lane = static_cast<EnumRoadLane>(Random::Range(0, TwoWay() ? 2 : 4));
+    CarControls controls = original.m_Controls.CopyClass();
+    controls.m_CarMaxSpeed = Random::Range(kCruiseMin, kCruiseMax);
+    // The fastest this car can drive in its first frame: it may speed up once, never slow down.
+    const float dt = Time::deltaTime();
+    float fastest = controls.m_TurnSpeed;
+    if (fastest < controls.m_CarMaxSpeed) fastest += controls.m_Accelaration * dt;
+    if (Doomed(original, lane, (fastest - GameSpeed()) * dt, m_TrafficCarsListLeftGenerated,
+               m_RoadLane[0].z + kSameWayAheadMargin))
+        return;
     auto car = MakeCopy(original, lane);
     car->m_ApprocahingLane = lane;
     car->m_CarFull->SetActive(true);
-    car->m_Controls = original.m_Controls.CopyClass();
-    car->m_Controls.m_CarMaxSpeed = Random::Range(kCruiseMin, kCruiseMax);
+    car->m_Controls = controls;
     Dress(*car, original, m_TrafficCarsListLeftGenerated);
     m_TrafficCarsListLeftGenerated.push_back(car);
 }
@@ -67,6 +81,10 @@ void TrafficManager::GenerateOppositeWayTraffic() {
     const Car& original = *m_TrafficCarsListRight[static_cast<size_t>(
         Random::Range(0, static_cast<int>(m_TrafficCarsListRight.size())))];
     const auto lane = static_cast<EnumRoadLane>(Random::Range(2, 4));
+    const float dt = Time::deltaTime();
+    if (Doomed(original, lane, -(GameSpeed() + original.m_Controls.m_CarMaxSpeed) * dt,
+               m_TrafficCarsListRightGenerated, m_RoadLane[0].z + kOppositeWayAheadMargin))
+        return;
     auto car = MakeCopy(original, lane);
     car->m_CarFull->setTag("OppositeTraffic");
     // Facing the player.
@@ -75,6 +93,17 @@ void TrafficManager::GenerateOppositeWayTraffic() {
     car->m_Controls = original.m_Controls.CopyClass();
     Dress(*car, original, m_TrafficCarsListRightGenerated);
     m_TrafficCarsListRightGenerated.push_back(car);
+}
+
+bool TrafficManager::Doomed(const Car& original, EnumRoadLane lane, float firstStep,
+                            const std::vector<std::shared_ptr<Car>>& live, float aheadLimit) {
+    const float z = SpawnPosition(lane, 0, live).z;
+    if (z + firstStep <= aheadLimit) return false;
+    // The copy would be removed again in this frame, before anyone sees it: it is not made,
+    // but it takes its colour from the random sequence as a made copy would.
+    if (original.m_BodyColor && !original.m_TrafficColors.empty())
+        Random::Range(0, static_cast<int>(original.m_TrafficColors.size()));
+    return true;
 }
 
 void TrafficManager::Dress(Car& car, const Car& original,

@@ -119,7 +119,8 @@ TEST_F(TrafficSceneTest, TemplatesHaveTheLayoutTheTrafficCodeReadsByPosition) {
             auto* reach = zone->GetComponent<BoxCollider>();
             ASSERT_NE(reach, nullptr);
             EXPECT_NEAR(reach->size.x - box->size.x, 2 * kCloseCallSideReach, 1e-4f);
-            EXPECT_NEAR(reach->center.z, (oncoming ? 0.5f : -0.5f) * box->size.z, 1e-4f);
+            const float off = box->size.z * 0.5f + kCloseCallGap + kCloseCallDepth * 0.5f;
+            EXPECT_NEAR(reach->center.z, oncoming ? off : -off, 1e-4f);
             EXPECT_FALSE(car->m_TrafficColors.empty());
         }
     }

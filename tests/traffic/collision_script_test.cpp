@@ -190,16 +190,27 @@ TEST_F(CollisionTest, NoCloseCallTooSlowWhileCrashedOrWideOfTheCar) {
 }
 
 TEST_F(CollisionTest, ACarThatLeavesTheRoadBesideThePlayerIsNoCloseCall) {
-    Playing(30);
-    // Holding its place with its zone beside the player's car.
-    Car& other = Beside(0.1f, -4.9f, 30);
-    Step(3);
-    ASSERT_EQ(t.traffic->m_TrafficCarsListLeftGenerated.size(), 1u);
-    (void)other;
-    t.traffic->ResetTraffic();
-    Step(3);
-    EXPECT_EQ(t.game->m_CloseCalls, 0);
-    EXPECT_EQ(OneShots("HornFenceSource", "CLOSE_CALL"), 0);
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "driving on");
+        t.traffic->ResetTraffic();
+        t.game->m_CloseCalls = 0;
+        Playing(30);
+        // Holding its place, its zone behind its tail beside the player's car.
+        Car& other = Beside(0.1f, -3.75f, 30);
+        Step(3);
+        ASSERT_EQ(t.game->m_CloseCalls, 0);
+        h->Audio().ClearEvents();
+        if (removed)
+            t.traffic->ResetTraffic();
+        else
+            other.m_Controls.m_TurnSpeed = 60; // pulls away: the zone passes the player
+        for (int frame = 0; frame < 30; ++frame) {
+            t.game->m_GameSpeed = 30;
+            Step();
+        }
+        EXPECT_EQ(t.game->m_CloseCalls, removed ? 0 : 1);
+        EXPECT_EQ(OneShots("HornFenceSource", "CLOSE_CALL"), removed ? 0 : 1);
+    }
 }
 
 } // namespace

@@ -69,6 +69,8 @@ TEST_F(TrafficTest, FirstCarOnAnEmptyRoadEntersAtTheSpawnLineOfItsLaneAndIsDress
                   c.m_rightIndicator);
         for (const auto& m : {c.m_BodyColor, c.m_BrakeLight, c.m_leftIndicator, c.m_rightIndicator})
             EXPECT_TRUE(materials.insert(m.get()).second) << "shared material";
+        // Out of the way of the next one, which then enters at 58.
+        c.m_CarFull->transform()->setPosition(Vector3(At(c).x, 0, 10));
     }
     // The template stays as it was.
     const Car& original = *t.traffic->m_TrafficCarsListLeft[0];
@@ -87,6 +89,7 @@ TEST_F(TrafficTest, OncomingCarsFaceThePlayerInTheRightLanesWithTheTemplatesSpee
         EXPECT_NEAR(c.m_CarFull->transform()->forward().z, -1, 1e-5f);
         EXPECT_FLOAT_EQ(c.m_Controls.m_CarMaxSpeed, 20);
         EXPECT_EQ(c.m_CarFull->name(), "OncomingSaloon" + std::to_string(i));
+        c.m_CarFull->transform()->setPosition(Vector3(At(c).x, 0, 10));
     }
     EXPECT_EQ(t.traffic->m_TrafficCarsListRightGenerated.size(), 6u);
     t.traffic->GenerateOppositeWayTraffic();

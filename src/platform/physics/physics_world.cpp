@@ -111,6 +111,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> touching;  // sorted
     std::vector<Pair> ended;     // left the world since the last Step, in order
     uint64_t nextSerial = 1;
+    uint64_t rays = 0;
     // Reused from call to call.
     std::vector<std::pair<int, int>> contacts;
     std::vector<Pair> now;
@@ -158,6 +159,10 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 int PhysicsWorld::colliderCount() const {
     return static_cast<int>(m->live.size());
+}
+
+uint64_t PhysicsWorld::raysCast() const {
+    return m->rays;
 }
 
 void PhysicsWorld::Add(Collider* c) {
@@ -241,6 +246,7 @@ void PhysicsWorld::Step() {
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance, int layerMask) {
+    ++m->rays;
     std::vector<RaycastHit> out;
     float len = glm::length(direction);
     if (!(len > 0) || !std::isfinite(len) || !(maxDistance > 0) ||

@@ -5,6 +5,7 @@
 #include "platform/physics/raycast.hpp"
 #include "platform/scene/scene.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
                                        float maxDistance, int layerMask);
     // Colliders in the world now.
     int colliderCount() const;
+    // Ray queries asked of this world so far.
+    uint64_t raysCast() const;
 
     // Engine side, from the collider's lifecycle.
     void Add(Collider* c);
