@@ -28,8 +28,11 @@ struct TrafficDrive {
         static const GameContent content = LoadGameContent(DefaultContentDir());
         engine.Load([](Scene& scene) { BuildGameScene(scene, content); });
         engine.Frame(kQuickRunFrameTime);
-        StartQuickRun(QuickRunChoices{enumSteeringControls::ButtonControls,
-                                      EnumTrafficMode::TWO_WAY, density});
+        QuickRunChoices choices;
+        choices.steering = enumSteeringControls::ButtonControls;
+        choices.traffic = EnumTrafficMode::TWO_WAY;
+        choices.density = density;
+        StartQuickRun(choices);
         for (const auto& car : CarManager::Instance()->m_CarsList)
             if (auto* crash = car->m_CarFull->GetComponent<CollisionScript>())
                 crash->setEnabled(false);

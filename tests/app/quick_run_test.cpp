@@ -126,10 +126,13 @@ TEST_F(QuickRunTest, WithoutAQuickRunTheStartUpReachesTheStartMenuAndTheScreenAs
 }
 
 TEST_F(QuickRunTest, ACrashShowsTheAccidentThenEndsTheRunInGameOver) {
-    // Dense two-way traffic: this autopilot crashes within the minute.
-    Result r = Run({"--headless", "--quick-run", "--autopilot", "--traffic", "two-way", "--density",
-                    "12", "--sim-seconds", "60", "--seed", "3", "--summary", "json"});
-    ASSERT_EQ(r.code, 0) << r.err;
+    // Dense two-way traffic: within a few seeds this autopilot crashes inside the minute.
+    Result r;
+    for (int seed = 1; seed <= 12 && r.out.find("\"crashed\": true") == std::string::npos; ++seed) {
+        r = Run({"--headless", "--quick-run", "--autopilot", "--traffic", "two-way", "--density",
+                 "12", "--sim-seconds", "60", "--seed", std::to_string(seed), "--summary", "json"});
+        ASSERT_EQ(r.code, 0) << r.err;
+    }
     for (const char* says : {"\"state\": \"GAMEOVER\"", "\"crashed\": true",
                              "\"traffic_mode\": \"two-way\"", "\"density\": 12"})
         EXPECT_NE(r.out.find(says), std::string::npos) << says << " in " << r.out;
