@@ -9,11 +9,13 @@
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
+#include "platform/physics.hpp"
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "traffic/traffic_manager.hpp"
 #include "world/environment_manager.hpp"
 
 #include <benchmark/benchmark.h>
@@ -63,20 +65,33 @@ BENCHMARK(BM_DrivingFrame)
     ->Arg(static_cast<int>(enumSteeringControls::TiltControls))
     ->Arg(static_cast<int>(enumSteeringControls::Steering));
 
-// The same at a given traffic density: 0 drives an empty road; at 20 cars spawn, sense each
-// other and change lanes.
+// The same in two-way traffic at a given density: 0 drives an empty road; from 6 up cars spawn
+// both ways, sense each other and change lanes. Counters: the ray queries and the live cars per
+// frame, and the colliders in the world.
 void BM_TrafficFrame(benchmark::State& state) {
     QuickRunChoices choices;
+    choices.traffic = EnumTrafficMode::TWO_WAY;
     choices.density = static_cast<int>(state.range(0));
     Drive drive(enumSteeringControls::ButtonControls, choices);
-    for (auto _ : state)
+    PhysicsWorld& world = drive.engine.scene().Service<PhysicsWorld>();
+    TrafficManager* traffic = TrafficManager::Instance();
+    const uint64_t raysBefore = world.raysCast();
+    double frames = 0, cars = 0;
+    for (auto _ : state) {
         drive.engine.Frame(kQuickRunFrameTime);
+        frames += 1;
+        cars += static_cast<double>(traffic->m_TrafficCarsListLeftGenerated.size() +
+                                    traffic->m_TrafficCarsListRightGenerated.size());
+    }
     GameManager* game = GameManager::Instance();
     benchmark::DoNotOptimize(game->m_DistanceCovered);
     state.counters["playing"] = game->m_GameState == EnumGameState::PLAYING;
     state.counters["kmh"] = game->m_GameSpeed * 3.6f;
+    state.counters["rays"] = static_cast<double>(world.raysCast() - raysBefore) / frames;
+    state.counters["cars"] = cars / frames;
+    state.counters["colliders"] = world.colliderCount();
 }
-BENCHMARK(BM_TrafficFrame)->Arg(0)->Arg(20);
+BENCHMARK(BM_TrafficFrame)->Arg(0)->Arg(6)->Arg(12)->Arg(20);
 
 // One frame in each environment (EnumEnvironment order), buildings lining both sides.
 void BM_EnvironmentFrame(benchmark::State& state) {
