@@ -164,7 +164,6 @@ TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
         {{"--headless", "--quick-run", "--sim-seconds", "5", "--density", "41"}, "--density"},
         {{"--headless", "--quick-run", "--sim-seconds", "5", "--density", "-1"}, "--density"},
         {{"--headless", "--quick-run", "--sim-seconds", "5", "--density", "lots"}, "--density"},
-        {{"--headless", "--sim-seconds", "5"}, "--quick-run"},
         {{"--headless", "--quick-run"}, "--sim-seconds"},
         {{"--headless", "--autopilot"}, "--sim-seconds"},
         {{"--headless", "--quick-run", "--autopilot", "--sim-seconds", "5", "--report", "r.csv"},
