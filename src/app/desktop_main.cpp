@@ -1,5 +1,6 @@
 #include "app/desktop_main.hpp"
 
+#include "app/autopilot.hpp"
 #include "app/command_line.hpp"
 #include "app/desktop_controls.hpp"
 #include "app/desktop_loop.hpp"
@@ -20,13 +21,14 @@
 
 SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering,
                                std::optional<EnumTrafficMode> traffic, std::optional<int> density,
-                               const std::string& environment) {
+                               const std::string& environment, bool autopilot) {
     const QuickRunChoices choices{SteeringOption(steering), traffic, density,
                                   EnvironmentFromName(environment)};
-    return [&content, choices](Scene& scene) {
+    return [&content, choices, autopilot](Scene& scene) {
         BuildGameScene(scene, content);
         GameObject* desktop = scene.CreateGameObject("Desktop");
         desktop->AddComponent<QuickRunStarter>(choices);
+        if (autopilot) desktop->AddComponent<Autopilot>(1);
         desktop->AddComponent<DesktopControls>();
     };
 }
@@ -91,11 +93,11 @@ int RunDesktop(const Options& opts) {
     try {
         std::optional<EnumMenus> menu;
         if (EnumMenus m; ParseOpenableMenu(opts.menu, m)) menu = m;
-        code =
-            RunDesktopLoop(loop, opts.quickRun ? DriveSceneBuilder(content, opts.steering,
-                                                                   TrafficOption(opts.traffic),
-                                                                   opts.density, opts.environment)
-                                               : GameSceneBuilder(content, menu));
+        code = RunDesktopLoop(
+            loop, opts.quickRun
+                      ? DriveSceneBuilder(content, opts.steering, TrafficOption(opts.traffic),
+                                          opts.density, opts.environment, opts.autopilot)
+                      : GameSceneBuilder(content, menu));
     } catch (const ContentError& e) {
         // Content that names objects the scene lacks is found only while the scene is built.
         std::fprintf(stderr, "lanerush: %s\n", e.what());
