@@ -89,21 +89,8 @@ void MenuManager::SkipStartUp() {
 }
 
 void MenuManager::Update() {
-    // The capture pacing: one picture per DelayTime, cars first, then tyres.
-    if (Starting) {
-        timer += Time::deltaTime();
-        if (timer > DelayTime) {
-            CaptureCarThumbnailStep();
-            timer = 0;
-        }
-    }
-    if (StartingTyres) {
-        timertyres += Time::deltaTime();
-        if (timertyres > DelayTime) {
-            PopulateTyresRawTextureOnButtonsFromRt();
-            timertyres = 0;
-        }
-    }
+    ApplyAllTexturesOfCarBtnsFromRT();
+    OnButtonNextgPrevCarSelScrollPostion();
     if (m_SelectedMenu == EnumMenus::Loading) {
         const float progress = LoadingProgress();
         if (m_ImgLoadingProgress) m_ImgLoadingProgress->setFillAmount(progress);
@@ -201,6 +188,7 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         Ui::Show(m_PnlCustomize, true);
         MenuSteps::ShowGarage(true);
         SetMoneyParent(m_PnlCarCustomizationOptions);
+        CarSelectionMenu(EnumCarSelectionMenu::UpgradeSpecs);
         break;
     case EnumMenus::EXIT:
         Ui::Show(m_PnlExit, true);

@@ -15,9 +15,13 @@
 #include "platform/scene.hpp"
 #include "platform/scheduler.hpp"
 
+#include <memory>
 #include <string>
 
 class Image;
+class RenderTexture;
+class Texture;
+class Texture2D;
 class Slider;
 class Text;
 class TextMesh;
@@ -45,6 +49,20 @@ const char* MenuName(EnumMenus menu);
 // The menu a player can reach from the start menu with that name, in any case ("settings",
 // "CUSTOMIZE"); false for an unknown name and for the menus only a run leads to.
 bool ParseOpenableMenu(const std::string& name, EnumMenus& out);
+
+// Which car the garage shows next.
+enum class EnumCarDisplay : int { Default = 0, Next = 1, Prev = 2, ID = 3 };
+
+// The open sub-panel of the customisation screen. PaintFromPalate is never opened and reads
+// as None.
+enum class EnumCarSelectionMenu : int {
+    None = 0,
+    PaintCustom = 1,
+    PaintFromPalate = 2,
+    TyresSelection = 3,
+    UpgradeSpecs = 4,
+    PicMode = 5,
+};
 
 // The kinds of notice the reward panel shows, one row each.
 enum class EnumItemReceived : int { CashReward = 0, EnvironmentUnlocked = 1 };
@@ -232,12 +250,48 @@ public:
     void setShaderGamePlay();
     void SetShaderGarage();
 
-    // ---- Garage: car selection, customisation, tyres (menu_manager_garage*.cpp) ----------
+    // ---- Garage: car selection, customisation, tyres ------------------------------------
+    // (menu_manager_garage.cpp, menu_manager_car_selection.cpp, menu_manager_customize.cpp,
+    // menu_manager_tyres.cpp)
 
     GameObject* m_MenuCarSelection = nullptr;
     GameObject* m_PnlCustomize = nullptr;
     GameObject* m_PnlCarCustomizationOptions = nullptr;
 
+    // The car strip: child i is car i's button (a raw image showing its photograph) whose
+    // first child is the car's lock icon.
+    GameObject* m_CarsButtonsParent = nullptr;
+    GameObject* m_SelectedCarOptions = nullptr; // what an owned car offers
+    GameObject* m_BtnCarSelect = nullptr;
+    GameObject* m_BtnCarBuy = nullptr; // first child: its price text
+    GameObject* m_TouchAreaForCarSelection = nullptr;
+    std::shared_ptr<RenderTexture> m_RTBtnCar; // the car-selection camera draws the stage here
+
+    // Customisation. m_PnlCustomize's second child holds the paint, tyre and upgrade tab
+    // buttons, each with its "selected" marker as first child. The upgrade tab's children are
+    // the speed, handling and brakes buttons (label first, "can still buy" badge second); each
+    // specification row's children are its value text, the cap slider and the value slider.
+    GameObject* m_PnlCarSpecs = nullptr;
+    GameObject* m_PnlPaint = nullptr;
+    GameObject* m_PnlUpgradeSpecs = nullptr;
+    GameObject* m_LblSpeed = nullptr;
+    GameObject* m_LblHandling = nullptr;
+    GameObject* m_lblBreak = nullptr;
+    Image* m_colorPalate = nullptr;
+    GameObject* m_BtnBuyPaint = nullptr;
+    GameObject* m_BtnCancelBuyPaint = nullptr;
+
+    // Tyres: child i of m_TyresMenu is tyre i's button (lock icon first child); the thumbnail
+    // models' groups are children 1.. of m_WheelsParentForBtnsTextureOnly.
+    GameObject* m_TyresMenu = nullptr;
+    GameObject* m_BtnTyreBuy = nullptr; // first child: its price text
+    GameObject* m_WheelsParentForBtnsTextureOnly = nullptr;
+    std::shared_ptr<RenderTexture> m_RTBtnTyre;
+
+    EnumCarSelectionMenu m_EnumCarSelectionMenu = EnumCarSelectionMenu::None;
+    Color m_ResetColor{1, 1, 1, 1};
+    std::shared_ptr<Texture> tmpSelectedCarTexture;
+    std::shared_ptr<Texture> tmpSelectedTyreTexture;
     // Thumbnail capture at start-up, one picture per DelayTime.
     float DelayTime = 0.05f;
     float timer = 0;
@@ -249,19 +303,56 @@ public:
     int CurrBtn = 0;
     int CurrTyreInd1 = 1;
     int CurrTyreInd2 = 0;
+    float minScrollValue = 1193;
+    bool m_nextPrevBtnClicked = false;
 
-    void SetCarsIds();
-    // Shows car `index` on the garage stage.
-    void CarDisplayForSelection(int ID, int index);
-    // One step of each capture; the last tyre step schedules the way to the start menu.
-    void CaptureCarThumbnailStep();
-    void PopulateTyresRawTextureOnButtonsFromRt();
     // Pictures taken so far and the number the capture takes, for the loading bar.
     int ThumbnailsTaken() const;
     int ThumbnailsTotal() const;
     void OnBtnCarSelectionSelect();
-    void OnBtnCustomizeClick();
     // Back on the customisation screen: true when it leads on to car selection, false when
-    // it only closed something within the screen.
+    // it only closed something within the screen (picture mode).
     bool BackFromCustomize();
+
+    // Car selection and the start-up photographs (menu_manager_car_selection.cpp). Once a
+    // frame the controller runs ApplyAllTexturesOfCarBtnsFromRT, then
+    // OnButtonNextgPrevCarSelScrollPostion.
+    void SetCarsIds();
+    void CarDisplayForSelection(EnumCarDisplay carDisplay, int Id);
+    void OnBtnCarSelectionNextCar();
+    void OnBtnCarSelectionPrevCar();
+    void OnButtonCarSelect(int ind);
+    void SetCarLockUnlockStatus();
+    void OnBtnBuyCarClick();
+    void ApplyAllTexturesOfCarBtnsFromRT();
+    void ApplyRawTextureOnButtonsFromRt();
+    void copyRTtextureOnButton(int nCurrBtn);
+    // A fresh texture holding what the render texture shows (24-bit RGB, no mipmaps).
+    std::shared_ptr<Texture2D> toTexture2D(const std::shared_ptr<RenderTexture>& rTex);
+    void BtnTextureChangeOnCarSelection(int CarInd);
+    void OnButtonNextgPrevCarSelScrollPostion();
+    void SetWalletCashText();
+
+    // Customisation: paint, upgrades and picture mode (menu_manager_customize.cpp).
+    void CarSelectionMenu(EnumCarSelectionMenu enumCarSelectionMenu);
+    void OnBtnCustomizeClick();
+    void OnButtonPaintClick();
+    void OnButtonUpgradeSpecsClick();
+    void OnBtnPicMode();
+    void OnBtnBuyPaint();
+    void OnBtnBuyPaintCancel();
+    void PopulateCarSpecs();
+    void OnBtnUpgradeSpecsSpeed();
+    void OnBtnUpgradeSpecsHandling();
+    void OnBtnUpgradeSpecsBreaks();
+
+    // Tyres (menu_manager_tyres.cpp).
+    void OnButtonTyresClick();
+    void OnButtonTyreSelect(int i);
+    void OnButtonTyreSelectSound();
+    void SetTyreLockUnlockStatus(int tyreInd);
+    void CopyAllTyresTexturesOnButtons(int ind);
+    void BtnTextureChangeOnTyreSelection(int BtnInd);
+    void OnBtnBuyTyreClick();
+    void PopulateTyresRawTextureOnButtonsFromRt();
 };

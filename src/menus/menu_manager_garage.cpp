@@ -1,59 +1,46 @@
-#include "game_flow/global_info.hpp"
+// The garage's ways out and the start-up photographs' progress for the loading bar.
 #include "menus/menu_manager.hpp"
+
 #include "menus/menu_steps.hpp"
 #include "platform/ui/child_lookup.hpp"
-#include "player_car/car_manager.hpp"
+#include "presentation/cameras_manager.hpp"
+#include "presentation/mouse_orbit.hpp"
 
 namespace {
-int CarCount() {
-    CarManager* cars = CarManager::Instance();
-    return cars ? static_cast<int>(cars->m_CarsList.size()) : 0;
+// Where the garage camera glides back to when picture mode ends.
+constexpr float kGarageZoom = 2.6f;
+
+int ChildCount(GameObject* obj) {
+    return obj ? obj->transform()->childCount() : 0;
+}
+
+// The car steps (one per strip button, one to finish) and the tyre steps (one per model of a
+// group, one to finish each group).
+int CarSteps(GameObject* strip) {
+    return ChildCount(strip) + 1;
+}
+int TyreStepsBefore(GameObject* groups, int group) {
+    int steps = 0;
+    for (int g = 1; g < group && g < ChildCount(groups); ++g)
+        steps += ChildCount(Ui::ChildAt(groups, {g})) + 1;
+    return steps;
 }
 } // namespace
 
-void MenuManager::SetCarsIds() {
-    CarManager* cars = CarManager::Instance();
-    if (!cars) return;
-    for (int i = 0; i < CarCount(); ++i) {
-        cars->m_CarsList[static_cast<size_t>(i)]->m_CarID = i;
-        cars->SetTyresRotation(i, 30);
-    }
-}
-
-void MenuManager::CarDisplayForSelection(int ID, int index) {
-    (void)ID;
-    CarManager* cars = CarManager::Instance();
-    if (!cars || index < 0 || index >= CarCount()) return;
-    if (cars->m_selectedCar) Ui::Show(cars->m_selectedCar->m_CarFull, false);
-    cars->m_selectedCar = cars->m_CarsList[static_cast<size_t>(index)];
-    Ui::Show(cars->m_selectedCar->m_CarFull, true);
-}
-
-void MenuManager::CaptureCarThumbnailStep() {
-    if (CurrBtn < CarCount()) {
-        ++CurrBtn;
-        CarDisplayForSelection(0, CurrBtn);
-        return;
-    }
-    CurrBtn = 0;
-    CarDisplayForSelection(0, GlobalInfo::g_LastSelectedCar);
-    Starting = false;
-    SetMainMenuCarAcheivemntText();
-}
-
-void MenuManager::PopulateTyresRawTextureOnButtonsFromRt() {
-    StartingTyres = false;
-    Invoke("ShowAppOpenApp", 2.0f);
-    Invoke("StartMenuDelayCall", 4.0f);
-}
-
 int MenuManager::ThumbnailsTaken() const {
     if (!m_CaptureBegun) return 0;
-    return Starting ? CurrBtn : CarCount();
+    const int cars = Starting ? CurrBtn : CarSteps(m_CarsButtonsParent);
+    const int tyres =
+        StartingTyres
+            ? TyreStepsBefore(m_WheelsParentForBtnsTextureOnly, CurrTyreInd1) + CurrTyreInd2
+            : ThumbnailsTotal() - CarSteps(m_CarsButtonsParent);
+    return cars + tyres;
 }
 
 int MenuManager::ThumbnailsTotal() const {
-    return CarCount();
+    return CarSteps(m_CarsButtonsParent) +
+           TyreStepsBefore(m_WheelsParentForBtnsTextureOnly,
+                           ChildCount(m_WheelsParentForBtnsTextureOnly));
 }
 
 void MenuManager::OnBtnCarSelectionSelect() {
@@ -61,11 +48,13 @@ void MenuManager::OnBtnCarSelectionSelect() {
     MenuSteps::PlayButtonSound();
 }
 
-void MenuManager::OnBtnCustomizeClick() {
-    SelectMenu(EnumMenus::CUSTOMIZE);
-    MenuSteps::PlayButtonSound();
-}
-
 bool MenuManager::BackFromCustomize() {
-    return true;
+    const bool picMode = m_EnumCarSelectionMenu == EnumCarSelectionMenu::PicMode;
+    CarSelectionMenu(EnumCarSelectionMenu::None);
+    if (!picMode) return true;
+    if (CamerasManager* cameras = CamerasManager::Instance())
+        if (cameras->m_GarageCamera)
+            if (auto* orbit = cameras->m_GarageCamera->gameObject()->GetComponent<MouseOrbit>())
+                orbit->m_ZoomToValue = kGarageZoom;
+    return false;
 }

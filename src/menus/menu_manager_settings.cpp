@@ -99,7 +99,7 @@ Routine MenuManager::SetUIFromPlayerPrefs() {
             cars->SwitchAccelerationControls(static_cast<int>(GlobalInfo::g_AccelerationControl));
             cars->SwitchSteeringControls(static_cast<int>(GlobalInfo::g_SteerControl));
         }
-        CarDisplayForSelection(0, 0);
+        CarDisplayForSelection(EnumCarDisplay::ID, 0);
         Starting = true;
         StartingTyres = true;
         m_CaptureBegun = true;

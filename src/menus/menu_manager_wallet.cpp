@@ -34,6 +34,10 @@ void MenuManager::SetMoneyParent(GameObject* ParentGO) {
     SetDistanceText(m_Money);
 }
 
+void MenuManager::SetWalletCashText() {
+    Ui::SetChildText(m_Money, {2, 1}, Format::Int(GlobalInfo::g_Money) + "$");
+}
+
 void MenuManager::UpdateMoneyAndCoins(int money, int coins) {
     GlobalInfo::g_Money += money;
     GlobalInfo::g_Coins += coins;

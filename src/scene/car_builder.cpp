@@ -47,14 +47,27 @@ void FillControls(CarControls& c, const CarContent& content) {
 }
 
 // Wheels 0 and 1 at the front, 2 and 3 at the rear; 1 and 3 on the right, turned so their rims
-// face out. The skid marks follow, under the rear wheels, hidden until a skid lays them.
+// face out. Each is a slot holding its tyre as its only child, so a tyre can be swapped without
+// moving the slot the driving code spins. The skid marks follow, under the rear wheels, hidden
+// until a skid lays them.
 void BuildWheels(Scene& scene, Transform* tyres, const Assets::CarModelParts& model,
-                 const Assets::CarMaterials& shared) {
+                 const Assets::CarMaterials& shared, const TyreFamily* family) {
     const char* names[] = {"WheelFrontLeft", "WheelFrontRight", "WheelRearLeft", "WheelRearRight"};
     for (int i = 0; i < 4; ++i) {
-        GameObject* wheel = Part(scene, names[i], tyres, model.wheelPositions[i], model.wheel,
-                                 {shared.tyre, shared.rim});
-        if (i % 2 == 1) wheel->transform()->setLocalEulerAngles(Vector3(0, 180, 0));
+        GameObject* slot = Part(scene, names[i], tyres, model.wheelPositions[i]);
+        if (i % 2 == 1) slot->transform()->setLocalEulerAngles(Vector3(0, 180, 0));
+        if (family && family->models && family->models->transform()->childCount() > 0) {
+            slot->transform()->setLocalScale(Vector3(model.wheelWidth / family->width,
+                                                     model.wheelRadius / family->radius,
+                                                     model.wheelRadius / family->radius));
+            GameObject* tyre =
+                scene.Instantiate(family->models->transform()->GetChild(0)->gameObject());
+            tyre->transform()->SetParent(slot->transform(), false);
+            tyre->SetActive(true);
+        } else {
+            Part(scene, "Tyre", slot->transform(), Vector3(0, 0, 0), model.wheel,
+                 {shared.tyre, shared.rim});
+        }
     }
     for (int i = 0; i < 2; ++i) {
         const Vector3 under = model.wheelPositions[2 + i];
@@ -90,7 +103,8 @@ GameObject* BuildHeadLights(Scene& scene, Transform* chassis, const Assets::CarM
 
 std::shared_ptr<Car> BuildPlayerCar(Scene& scene, const CarContent& content, int carId,
                                     Transform* parent, const Assets::CarMaterials& shared,
-                                    std::shared_ptr<Texture> steeringWheel) {
+                                    std::shared_ptr<Texture> steeringWheel,
+                                    const TyreFamilies* tyres) {
     auto car = std::make_shared<Car>();
     const Assets::CarModelParts model = Assets::SharedCarModel(content.type, content.size);
     const Vector3 size = model.size;
@@ -122,13 +136,14 @@ std::shared_ptr<Car> BuildPlayerCar(Scene& scene, const CarContent& content, int
          {right});
     GameObject* headLights = BuildHeadLights(scene, chassis->transform(), model, shared);
 
-    GameObject* tyres = Part(scene, "Tyres", full->transform(), Vector3(0, 0, 0));
-    BuildWheels(scene, tyres->transform(), model, shared);
+    GameObject* wheels = Part(scene, "Tyres", full->transform(), Vector3(0, 0, 0));
+    BuildWheels(scene, wheels->transform(), model, shared,
+                tyres ? tyres->For(content.type) : nullptr);
 
     car->m_CarType = content.type;
     car->m_CarFull = full;
     car->m_CarChasis = chassis;
-    car->m_TyresParent = tyres;
+    car->m_TyresParent = wheels;
     car->m_CarID = carId;
     FillControls(car->m_Controls, content);
     car->m_HeadLights = headLights;
@@ -151,12 +166,57 @@ std::shared_ptr<Car> BuildPlayerCar(Scene& scene, const CarContent& content, int
 }
 
 std::vector<std::shared_ptr<Car>> BuildPlayerCars(Scene& scene, const std::vector<CarContent>& cars,
-                                                  Transform* parent) {
+                                                  Transform* parent, const TyreFamilies* tyres) {
     const Assets::CarMaterials shared = Assets::MakeCarMaterials(Color::white());
     // One picture serves every car's on-screen wheel.
     const std::shared_ptr<Texture> wheel = Assets::MakeSteeringWheelTexture();
     std::vector<std::shared_ptr<Car>> out;
     for (size_t i = 0; i < cars.size(); ++i)
-        out.push_back(BuildPlayerCar(scene, cars[i], static_cast<int>(i), parent, shared, wheel));
+        out.push_back(
+            BuildPlayerCar(scene, cars[i], static_cast<int>(i), parent, shared, wheel, tyres));
+    return out;
+}
+
+const TyreFamily* TyreFamilies::For(EnumCarsType type) const {
+    switch (type) {
+    case EnumCarsType::SEDAN:
+        return &sedan;
+    case EnumCarsType::HATCH_BACK:
+        return &hatchBack;
+    case EnumCarsType::JEEP:
+        return &jeep;
+    case EnumCarsType::OFF_ROAD:
+        return &offRoad;
+    default:
+        return nullptr;
+    }
+}
+
+TyreFamilies BuildTyreFamilies(Scene& scene, Transform* parent, int styles) {
+    const Assets::CarMaterials materials = Assets::MakeCarMaterials(Color::white());
+    std::vector<std::shared_ptr<Material>> rims;
+    for (int s = 0; s < styles; ++s)
+        rims.push_back(Assets::MakeRimMaterial(s));
+    auto family = [&](const std::string& name, float radius, float width, bool knobbly) {
+        TyreFamily f{scene.CreateGameObject(name, parent), radius, width, knobbly};
+        for (int s = 0; s < styles; ++s)
+            Part(scene, name + std::to_string(s), f.models->transform(), Vector3(0, 0, 0),
+                 Assets::MakeWheelMesh(radius, width, s, knobbly),
+                 {materials.tyre, rims[static_cast<size_t>(s)]});
+        for (Transform* t : f.models->transform()->children())
+            t->gameObject()->SetActive(false);
+        return f;
+    };
+    TyreFamilies out;
+    out.sedan = family("SedanWheels", 0.33f, 0.22f, false);
+    out.hatchBack = family("HatchBackWheels", 0.31f, 0.2f, false);
+    out.jeep = family("JeepWheels", 0.38f, 0.26f, false);
+    out.offRoad = family("OffRoadWheels", 0.42f, 0.3f, true);
+    out.skidMark =
+        Part(scene, "SkidMark", parent, Vector3(0, 0, 0),
+             Assets::MakeSkidMarkMesh(0.22f, Assets::kSkidMarkHeight), {materials.skidMark});
+    out.skidMark->GetComponent<MeshRenderer>()->castShadows = false;
+    out.skidMark->transform()->setLocalScale(Vector3(1, 1, kSkidMarkStartLength));
+    out.skidMark->SetActive(false);
     return out;
 }

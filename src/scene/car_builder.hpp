@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+class GameObject;
 class Scene;
 class Texture;
 class Transform;
@@ -59,14 +60,38 @@ std::vector<CarContent> LoadCarsContent(const std::filesystem::path& file);
 // The same from text; `sourceName` names the file in errors.
 std::vector<CarContent> ParseCarsContent(std::string_view text, const std::string& sourceName);
 
+// The tyres one body type mounts: hidden models under `models` (child i is tyre style i), built
+// at one size; a car's wheel slots scale them to its own wheels.
+struct TyreFamily {
+    GameObject* models = nullptr;
+    float radius = 0.33f;
+    float width = 0.22f;
+    bool knobbly = false;
+};
+
+// Every family, and the hidden skid-mark trail that mounting copies under the rear wheels.
+struct TyreFamilies {
+    TyreFamily sedan, hatchBack, jeep, offRoad;
+    GameObject* skidMark = nullptr;
+    // Null for the types that keep their own wheels (sports cars and the rest).
+    const TyreFamily* For(EnumCarsType type) const;
+};
+
+// `styles` models per family under `parent` (hidden), with their own tyre and rim materials.
+TyreFamilies BuildTyreFamilies(Scene& scene, Transform* parent, int styles);
+
 // Builds one car under `parent` (inactive until the caller shows it) and returns its record with
 // every Car and CarControls field the content gives; m_CarID is `carId`. The car shares the
 // plain materials of `shared` (trim, glass, lamps, tyres, rims, beams, skid marks) and gets its
 // own body paint, brake-light and indicator materials. `steeringWheel` is the on-screen wheel.
+// With `tyres`, a car whose type mounts tyres gets wheel slots that fit that family's models,
+// style 0 mounted; otherwise each slot holds the car's own wheel.
 std::shared_ptr<Car> BuildPlayerCar(Scene& scene, const CarContent& content, int carId,
                                     Transform* parent, const Assets::CarMaterials& shared,
-                                    std::shared_ptr<Texture> steeringWheel);
+                                    std::shared_ptr<Texture> steeringWheel,
+                                    const TyreFamilies* tyres = nullptr);
 // Every car of the list, in order, with m_CarID equal to its index, sharing one set of plain
 // materials.
 std::vector<std::shared_ptr<Car>> BuildPlayerCars(Scene& scene, const std::vector<CarContent>& cars,
-                                                  Transform* parent);
+                                                  Transform* parent,
+                                                  const TyreFamilies* tyres = nullptr);

@@ -16,6 +16,7 @@
 #include "scene/assets/game_sounds.hpp"
 #include "scene/car_builder.hpp"
 #include "scene/environment_builder.hpp"
+#include "scene/garage_builder.hpp"
 #include "scene/screens/screens.hpp"
 #include "scene/start_menu_set.hpp"
 #include "scene/traffic_builder.hpp"
@@ -98,7 +99,8 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     BuildServices(scene);
 
     Camera* camera = BuildCameraAndLight(scene);
-    Controller<CamerasManager>(scene, "CamerasManager")->m_GamePlayCamera = camera;
+    auto* cameras = Controller<CamerasManager>(scene, "CamerasManager");
+    cameras->m_GamePlayCamera = camera;
     GameObject* world = BuildWorld(scene);
     auto* environments = Controller<EnvironmentManager>(scene, "EnvironmentManager");
     BuildEnvironments(scene, *environments, content.environments, world, camera);
@@ -107,7 +109,9 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     BuildInterface(scene, *menu, *cars, content.links);
 
     Transform* carsParent = scene.CreateGameObject("PlayerCars")->transform();
-    cars->m_CarsList = BuildPlayerCars(scene, content.cars, carsParent);
+    const GarageParts garage = BuildGarage(scene, *menu, *cars, *cameras);
+    environments->m_Garage = garage.garage;
+    cars->m_CarsList = BuildPlayerCars(scene, content.cars, carsParent, &garage.tyres);
     BuildStartMenuSet(scene, *environments, menu->m_MenuStart, cars->m_CarsList);
     for (const auto& car : cars->m_CarsList)
         car->m_CarFull->AddComponent<CollisionScript>();

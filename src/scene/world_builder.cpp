@@ -12,6 +12,16 @@
 #include <algorithm>
 #include <cmath>
 
+GameObject* ShowPiece(Scene& scene, const std::string& name, const Assets::ModelPiece& piece,
+                      Transform* parent) {
+    GameObject* obj = scene.CreateGameObject(name, parent);
+    auto* renderer = obj->AddComponent<MeshRenderer>();
+    renderer->mesh = piece.mesh;
+    renderer->sharedMaterials = piece.materials;
+    renderer->castShadows = piece.castShadows;
+    return obj;
+}
+
 namespace {
 // The camera sits behind and above the car's place (the origin), looking down the road.
 constexpr Vector3 kCameraPosition{0, 3.0f, -8.0f};
@@ -21,16 +31,6 @@ constexpr float kCameraPitch = 17;
 // haze.
 constexpr float kFogStart = 26;
 constexpr float kFogEnd = 57;
-
-GameObject* Show(Scene& scene, const std::string& name, const Assets::ModelPiece& piece,
-                 Transform* parent) {
-    GameObject* obj = scene.CreateGameObject(name, parent);
-    auto* renderer = obj->AddComponent<MeshRenderer>();
-    renderer->mesh = piece.mesh;
-    renderer->sharedMaterials = piece.materials;
-    renderer->castShadows = piece.castShadows;
-    return obj;
-}
 
 // Short pieces travel in sections of several, so a row has fewer objects to move each frame.
 constexpr float kSectionLength = 32;
@@ -56,7 +56,7 @@ void BuildStrip(Scene& scene, const Assets::StripLayout& strip, Transform* world
 
     GameObject* section = scene.CreateGameObject(strip.name + "Piece", world);
     for (int i = 0; i < perSection; ++i)
-        Show(scene, strip.name + "Model", strip.piece, section->transform())
+        ShowPiece(scene, strip.name + "Model", strip.piece, section->transform())
             ->transform()
             ->setLocalPosition({0, 0, -back + i * strip.spacing});
     if (strip.fence) {
@@ -92,15 +92,15 @@ GameObject* BuildWorld(Scene& scene) {
     Transform* parent = world->transform();
 
     // The surfaces stay put; their textures slide by one repeat per repeat length travelled.
-    Show(scene, "Road", Assets::MakeRoadSurface(m), parent)->AddComponent<Road>()->scaleFactor =
+    ShowPiece(scene, "Road", Assets::MakeRoadSurface(m), parent)->AddComponent<Road>()->scaleFactor =
         Assets::RoadLayout::kTextureRepeat;
     // Two ground strips, one each side, whose textures the chosen environment switches.
     for (float side : {-1.0f, 1.0f})
-        Show(scene, side < 0 ? "GroundLeft" : "GroundRight", Assets::MakeGroundSide(m, side),
+        ShowPiece(scene, side < 0 ? "GroundLeft" : "GroundRight", Assets::MakeGroundSide(m, side),
              parent)
             ->AddComponent<Road>()
             ->scaleFactor = Assets::RoadLayout::kGroundRepeat;
-    Show(scene, "Sky", Assets::MakeSkyDome(m), parent);
+    ShowPiece(scene, "Sky", Assets::MakeSkyDome(m), parent);
 
     // Trees and bushes belong to the green environment's own scenery.
     for (const Assets::StripLayout& strip :

@@ -10,6 +10,13 @@ class Scene;
 class GameObject;
 class Camera;
 class Transform;
+namespace Assets {
+struct ModelPiece;
+}
+
+// An object drawing a generated piece (its mesh, materials and shadow setting).
+GameObject* ShowPiece(Scene& scene, const std::string& name, const Assets::ModelPiece& piece,
+                      Transform* parent);
 
 // Everything under one object, "RoadWorld", which it returns: "Road", "GroundLeft",
 // "GroundRight", "Sky" and the strips shared by every environment.

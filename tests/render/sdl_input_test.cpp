@@ -134,6 +134,50 @@ TEST_F(SdlInputTest, FingersGetTheLowestFreeNumberFromOne) {
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
 }
 
+// Orbiting the garage camera and picking paint read the pointer axes: a touchscreen finger has
+// to move them as the mouse does, or a phone could not turn the car.
+TEST_F(SdlInputTest, TheFirstFingerDrivesThePointerAndItsAxes) {
+    Send(Mouse(SDL_MOUSEMOTION, 10, 10)); // the pointer was somewhere else
+    Frame();
+    Send(Finger(SDL_FINGERDOWN, 1001, 0.5f, 0.5f));
+    Frame();
+    EXPECT_EQ(Input::mousePosition(), Vector3(320, 180, 0));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    // Landing is no movement: the jump from the old pointer place is not a drag.
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+
+    Send(Finger(SDL_FINGERMOTION, 1001, 0.6f, 0.4f));
+    Send(Finger(SDL_FINGERDOWN, 1002, 0.1f, 0.1f)); // a second finger is no pointer
+    Send(Finger(SDL_FINGERMOTION, 1002, 0.9f, 0.9f));
+    Frame();
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), 64 * Input::kMouseAxisScale, 1e-3f);
+    EXPECT_NEAR(Input::GetAxis("Mouse Y"), 36 * Input::kMouseAxisScale, 1e-3f);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+
+    Send(Finger(SDL_FINGERUP, 1001, 0.6f, 0.4f));
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    // The finger still down does not take over the pointer mid-gesture.
+    Send(Finger(SDL_FINGERMOTION, 1002, 0.5f, 0.5f));
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(SdlInputTest, TheWheelTurnsIntoScrollNotchesForOneFrame) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    Send(wheel);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    wheel.wheel.y = 1;
+    Send(wheel);
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 1));
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+}
+
 TEST_F(SdlInputTest, SteeringKeysEaseTheTiltAndReleaseToExactlyZero) {
     Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
     Frame();

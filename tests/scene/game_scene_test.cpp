@@ -218,18 +218,21 @@ TEST_F(GameSceneTest, EveryCarWearsItsModelWithLightsOfItsOwn) {
         }
         EXPECT_EQ(car->m_BrakeLight->GetColor("_EmissionColor"), Color::black());
 
-        // Four wheels with tyre and rim, centred on their axles (a spin must not wobble),
-        // standing on the road.
+        // Four wheel slots, each holding a tyre with tyre and rim, centred on its axle (a spin
+        // must not wobble), standing on the road whatever tyre family the slot scales.
         Transform* tyres = car->m_TyresParent->transform();
         for (int i = 0; i < 4; ++i) {
-            auto* wheel = tyres->GetChild(i)->gameObject()->GetComponent<MeshRenderer>();
+            Transform* slot = tyres->GetChild(i);
+            ASSERT_EQ(slot->childCount(), 1);
+            auto* wheel = slot->GetChild(0)->gameObject()->GetComponent<MeshRenderer>();
             ASSERT_NE(wheel, nullptr);
+            EXPECT_TRUE(wheel->gameObject()->activeSelf());
             ASSERT_EQ(wheel->sharedMaterials.size(), 2u);
             const Bounds& b = wheel->mesh->bounds();
             EXPECT_NEAR(b.center.y, 0, 0.01f);
             EXPECT_NEAR(b.center.z, 0, 0.01f);
             // (Knobbly tread blocks stand out past the wheel's radius and sink in a little.)
-            EXPECT_NEAR(tyres->GetChild(i)->localPosition().y - b.extents.y, 0, 0.03f);
+            EXPECT_NEAR(slot->localPosition().y - b.extents.y * slot->localScale().y, 0, 0.03f);
         }
 
         // Beams shown with the horn: light reaching forward from the front of the car.

@@ -41,6 +41,13 @@ const std::vector<Touch>& Input::touches() {
     return GetState().touches;
 }
 
+int Input::fingersDown() {
+    int n = 0;
+    for (const Touch& t : GetState().touches)
+        n += t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    return n;
+}
+
 bool Input::multiTouchEnabled() {
     return GetState().multiTouch;
 }
@@ -56,6 +63,10 @@ float Input::GetAxis(const std::string& axisName) {
     if (axisName == "Mouse X") return GetState().mouseDelta.x * kMouseAxisScale;
     if (axisName == "Mouse Y") return GetState().mouseDelta.y * kMouseAxisScale;
     return 0.0f;
+}
+
+Vector2 Input::mouseScrollDelta() {
+    return GetState().scrollDelta;
 }
 
 Vector3 Input::mousePosition() {

@@ -36,6 +36,9 @@ public:
     // An index out of range yields a touch with fingerId -1 and phase Canceled.
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
+    // Fingers on the screen this frame: the touches listed less those that ended or were
+    // cancelled in it.
+    static int fingersDown();
     // With it off, a finger that goes down while another one touches is ignored.
     static bool multiTouchEnabled();
     static void setMultiTouchEnabled(bool enabled);
@@ -47,6 +50,9 @@ public:
     // "Mouse X" and "Mouse Y": the pointer's movement this frame in pixels times
     // kMouseAxisScale (right and up are positive). Any other name reads 0.
     static float GetAxis(const std::string& axisName);
+
+    // Wheel notches turned this frame: +y away from the player, +x to the right.
+    static Vector2 mouseScrollDelta();
 
     // Pointer position, z always 0.
     static Vector3 mousePosition();

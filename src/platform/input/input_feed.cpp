@@ -187,6 +187,16 @@ void InputFeed::MouseMove(Vector2 position) {
     s.fedMousePosition = position;
 }
 
+void InputFeed::MouseWarp(Vector2 position) {
+    State& s = GetState();
+    s.mouseKnown = true;
+    s.fedMousePosition = position;
+}
+
+void InputFeed::MouseScroll(Vector2 notches) {
+    GetState().fedScroll += notches;
+}
+
 void InputFeed::MouseButton(int button, bool down) {
     if (button < 0 || button >= InputDetail::kMouseButtons) return;
     Tell(FedInput::Kind::MouseButton, button, {0, 0, 0}, down);
@@ -260,6 +270,8 @@ void InputFeed::BeginFrame(float frameSeconds) {
     s.mousePosition = s.fedMousePosition;
     s.mouseDelta = s.fedMouseDelta;
     s.fedMouseDelta = {0, 0};
+    s.scrollDelta = s.fedScroll;
+    s.fedScroll = {0, 0};
 }
 
 void InputFeed::Reset() {

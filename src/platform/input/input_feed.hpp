@@ -49,6 +49,10 @@ public:
     static void SetAcceleration(const Vector3& acceleration);
     // The first position reported after a Reset only places the pointer, without movement.
     static void MouseMove(Vector2 position);
+    // Places the pointer without movement (a finger that goes down somewhere new).
+    static void MouseWarp(Vector2 position);
+    // Wheel notches: +y away from the player.
+    static void MouseScroll(Vector2 notches);
     static void MouseButton(int button, bool down);
     static void Key(KeyCode key, bool down);
     // Lets go of everything (focus lost): cancels every finger, releases buttons and keys.

@@ -33,6 +33,7 @@ struct State {
     Vector3 acceleration{0, 0, 0};
     Vector2 mousePosition{0, 0};
     Vector2 mouseDelta{0, 0};
+    Vector2 scrollDelta{0, 0};
     std::array<bool, kMouseButtons> buttons{}, buttonsDown{}, buttonsUp{};
     std::array<bool, KeyCodeCount> keys{}, keysDown{}, keysUp{};
     bool multiTouch = true;
@@ -43,6 +44,7 @@ struct State {
     bool mouseKnown = false;
     Vector2 fedMousePosition{0, 0};
     Vector2 fedMouseDelta{0, 0};
+    Vector2 fedScroll{0, 0};
 
     // Bookkeeping.
     std::vector<Finger> fingers;

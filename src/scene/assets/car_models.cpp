@@ -32,15 +32,6 @@ const char* TypeName(EnumCarsType type) {
     return "Sedan";
 }
 
-std::shared_ptr<Material> NewMaterial(const std::string& name, const Color& c, float gloss,
-                                      const std::string& shader = "Standard") {
-    auto m = std::make_shared<Material>(shader);
-    m->setName(name);
-    m->SetColor("_Color", c);
-    m->SetFloat("_Glossiness", gloss);
-    return m;
-}
-
 std::shared_ptr<Material> Lamp(const std::string& name, const Color& lens) {
     auto m = NewMaterial(name, lens, 0.85f);
     m->EnableKeyword("_EMISSION");
@@ -48,6 +39,15 @@ std::shared_ptr<Material> Lamp(const std::string& name, const Color& lens) {
     return m;
 }
 } // namespace
+
+std::shared_ptr<Material> NewMaterial(const std::string& name, const Color& c, float gloss,
+                                      const std::string& shader) {
+    auto m = std::make_shared<Material>(shader);
+    m->setName(name);
+    m->SetColor("_Color", c);
+    m->SetFloat("_Glossiness", gloss);
+    return m;
+}
 
 CarModelParts MakeCarModel(EnumCarsType type, Vector3 size) {
     const CarFrame frame(ShapeFor(type), size);

@@ -90,6 +90,9 @@ struct CarMaterials {
     std::shared_ptr<Material> skidMark; // transparent, textured
 };
 CarMaterials MakeCarMaterials(const Color& paint, int rimStyle = 0);
+// A plain material of that colour and gloss (0 matte to 1 mirror) on a shader kind.
+std::shared_ptr<Material> NewMaterial(const std::string& name, const Color& c, float gloss,
+                                      const std::string& shader = "Standard");
 // Glossy paint of that colour, named `name`.
 std::shared_ptr<Material> MakeCarPaint(const std::string& name, const Color& paint);
 // Rim finish for a tyre style (0..7, wrapping).

@@ -137,6 +137,25 @@ int SdlInput::FingerFor(std::int64_t touchId, std::int64_t fingerId, bool create
     return id;
 }
 
+// The first finger down while nothing else presses is the pointer, as the mouse would be: it
+// moves the pointer (and so the "Mouse X"/"Mouse Y" axes) and holds the left button.
+void SdlInput::PointerFinger(std::uint32_t type, int finger, Vector2 p) {
+    if (type == SDL_FINGERDOWN) {
+        if (m_pointerFinger >= 0 || m_mouseDown) return;
+        m_pointerFinger = finger;
+        // A finger lands where it lands: the pointer jumps there without a movement.
+        InputFeed::MouseWarp(p);
+        InputFeed::MouseButton(0, true);
+        return;
+    }
+    if (finger != m_pointerFinger) return;
+    InputFeed::MouseMove(p);
+    if (type == SDL_FINGERUP) {
+        InputFeed::MouseButton(0, false);
+        m_pointerFinger = -1;
+    }
+}
+
 void SdlInput::OpenPad(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
@@ -222,6 +241,7 @@ void SdlInput::Handle(const SDL_Event& e, Requests& r) {
             m_held = {};
             m_fingers.clear();
             m_mouseDown = false;
+            m_pointerFinger = -1;
             m_stick = 0;
             Application::SetFocus(false);
             break;
@@ -287,6 +307,14 @@ void SdlInput::Handle(const SDL_Event& e, Requests& r) {
             InputFeed::TouchUp(id, p);
             m_fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
         }
+        PointerFinger(e.type, id, p);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        InputFeed::MouseScroll(
+            Vector2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
         break;
     }
     case SDL_CONTROLLERDEVICEADDED:

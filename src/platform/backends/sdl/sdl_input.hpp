@@ -1,4 +1,5 @@
-// SDL's events into the engine: keys, the mouse as finger 0, touchscreen fingers, gamepads and
+// SDL's events into the engine: keys, the mouse as finger 0 (its wheel as scroll notches),
+// touchscreen fingers (the first of them also drives the pointer, as the mouse does), gamepads and
 // the accelerometer into the Input feed; focus into Application; and what the desktop loop
 // itself acts on (quit, F11, F12, resizes).
 //
@@ -59,6 +60,7 @@ private:
     void PadButton(int button, bool down);
     void OpenPad(int deviceIndex);
     int FingerFor(std::int64_t touchId, std::int64_t fingerId, bool create);
+    void PointerFinger(std::uint32_t sdlEventType, int finger, Vector2 screenPos);
 
     SdlWindow& m_window;
     void* m_sensor = nullptr;
@@ -67,6 +69,7 @@ private:
     std::map<std::pair<std::int64_t, std::int64_t>, int> m_fingers;
     int m_nextFinger = 1;
     bool m_mouseDown = false;
+    int m_pointerFinger = -1; // the finger acting as the pointer, or -1
     float m_tilt = 0.0f;
     float m_stick = 0.0f;
     Vector3 m_sensorValue{0, 0, 0};

@@ -1,0 +1,131 @@
+// The garage drawn by the GL renderer: the showroom around the car, and the car photographs
+// taken at start-up, which must show each car in its own paint.
+#include "menus/garage_fixture.hpp"
+#include "render/gl_fixture.hpp"
+
+using namespace render_test;
+
+namespace {
+class GarageRenderTest : public GlFixture {
+protected:
+    static constexpr int kW = 1280, kH = 720;
+    void SetUp() override {
+        Engine::ResetRunState();
+        RenderSettings::Reset();
+        GlobalInfo::ResetToClassLoadValues();
+        PlayerPrefs::Close();
+        content = LoadGameContent(DefaultContentDir());
+        OpenContext(kW, kH);
+        Render(
+            [this](Scene& scene) {
+                BuildGameScene(scene, content);
+                BuildGarageTestWidgets(scene, *MenuManager::Instance(),
+                                       static_cast<int>(content.cars.size()));
+            },
+            1);
+    }
+    void TearDown() override {
+        GlFixture::TearDown();
+        PlayerPrefs::Close();
+        GlobalInfo::ResetToClassLoadValues();
+    }
+    MenuManager& menu() { return *MenuManager::Instance(); }
+    CarManager& cars() { return *CarManager::Instance(); }
+
+    void TakeStartUpPhotographs() {
+        Draw(12); // the settings routine starts them 0.1 s in
+        for (int i = 0; i < 600 && (menu().Starting || menu().StartingTyres); ++i)
+            Draw();
+        Draw(2);
+    }
+    static void SaveTexture(const Texture2D& tex, const std::string& name) {
+        const char* dir = std::getenv("LANERUSH_RENDER_TEST_OUT");
+        if (!dir) return;
+        RgbaImage image(tex.width(), tex.height());
+        for (int y = 0; y < tex.height(); ++y)
+            for (int x = 0; x < tex.width(); ++x) {
+                const Color c = tex.GetPixel(x, tex.height() - 1 - y);
+                std::uint8_t* p = image.At(x, y);
+                p[0] = static_cast<std::uint8_t>(c.r * 255),
+                p[1] = static_cast<std::uint8_t>(c.g * 255);
+                p[2] = static_cast<std::uint8_t>(c.b * 255), p[3] = 255;
+            }
+        WritePng(std::string(dir) + "/" + name + ".png", image);
+    }
+    GameContent content;
+};
+
+bool Saturated(const Color& c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3f;
+}
+
+// Share of a picture's pixels whose hue is close to `paint`'s.
+float PaintShare(const Texture2D& picture, const Color& paint) {
+    const float sum = paint.r + paint.g + paint.b;
+    int hits = 0;
+    for (const Color& c : picture.GetPixels()) {
+        const float s = c.r + c.g + c.b;
+        hits += s > 0.15f && std::fabs(c.r / s - paint.r / sum) < 0.07f &&
+                std::fabs(c.g / s - paint.g / sum) < 0.07f;
+    }
+    return static_cast<float>(hits) / static_cast<float>(picture.width() * picture.height());
+}
+} // namespace
+
+TEST_F(GarageRenderTest, EveryCarButtonShowsAPhotographOfThatCarInItsPaint) {
+    TakeStartUpPhotographs();
+    const int count = static_cast<int>(cars().m_CarsList.size());
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cars().m_CarsList[static_cast<size_t>(i)]->m_CarFull->name());
+        auto picture = std::dynamic_pointer_cast<Texture2D>(menu()
+                                                                .m_CarsButtonsParent->transform()
+                                                                ->GetChild(i)
+                                                                ->gameObject()
+                                                                ->GetComponent<RawImage>()
+                                                                ->texture);
+        ASSERT_NE(picture, nullptr);
+        SaveTexture(*picture, "garage_thumbnail_" + std::to_string(i));
+        const Color paint = cars().m_CarsList[static_cast<size_t>(i)]->m_Color;
+        const float own = PaintShare(*picture, paint);
+        EXPECT_GT(own, 0.08f);
+        // And it is this car, not the one shown before or after it.
+        for (int other : {(i + 1) % count, (i + count - 1) % count}) {
+            const Color otherPaint = cars().m_CarsList[static_cast<size_t>(other)]->m_Color;
+            const float apart = std::fabs(paint.r - otherPaint.r) +
+                                std::fabs(paint.g - otherPaint.g) +
+                                std::fabs(paint.b - otherPaint.b);
+            // (Grey, white and black paints share their hue with the background.)
+            if (apart > 0.3f && Saturated(otherPaint)) {
+                EXPECT_GT(own, PaintShare(*picture, otherPaint)) << other;
+            }
+        }
+    }
+    for (int t = 0; t < 8; ++t)
+        SaveTexture(*cars().m_tyresTextures[0][t], "garage_tyre_" + std::to_string(t));
+    SaveTexture(*cars().m_tyresTextures[1][0], "garage_tyre_offroad_0");
+}
+
+TEST_F(GarageRenderTest, TheShowroomSurroundsTheCar) {
+    TakeStartUpPhotographs();
+    menu().SelectMenu(EnumMenus::CarSelection);
+    CamerasManager::Instance()
+        ->m_GarageCamera->gameObject()
+        ->transform()
+        ->root()
+        ->gameObject()
+        ->SetActive(true);
+    Draw(30);
+    Save("garage_showroom");
+    // The car's paint in the middle of the picture.
+    const Color paint = cars().m_selectedCar->m_Color;
+    int hits = 0, n = 0;
+    for (int y = kH / 3; y < kH * 2 / 3; y += 4)
+        for (int x = kW / 3; x < kW * 2 / 3; x += 4, ++n) {
+            const Rgb c = At(x, y);
+            const float s = static_cast<float>(c.r + c.g + c.b);
+            const float sum = paint.r + paint.g + paint.b;
+            hits += s > 40 && std::fabs(c.r / s - paint.r / sum) < 0.08f &&
+                    std::fabs(c.g / s - paint.g / sum) < 0.08f;
+        }
+    EXPECT_GT(hits, n / 10);
+}
