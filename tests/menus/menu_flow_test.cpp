@@ -261,10 +261,12 @@ TEST_F(MenuFlowTest, ReplayReloadsTheWholeSceneWhileTheProcessWideStateStays) {
     Game().m_DistanceCovered = 1.0f;
     Menu().SelectMenu(EnumMenus::Gameover);
     const int money = GlobalInfo::g_Money;
-    MenuManager* before = &Menu();
+    // A reference, not an address: the new controller may be built where the old one was.
+    const ObjectRef<MenuManager> before = &Menu();
     Press("Canvas/GameOver/BtnRePlay");
     h->Step(2); // the reload between frames, then the new scene's start
-    EXPECT_NE(MenuManager::Instance(), before) << "a new scene, with a new menu controller";
+    EXPECT_EQ(before.get(), nullptr) << "the old scene's menu controller is gone";
+    EXPECT_NE(MenuManager::Instance(), nullptr) << "a new scene, with a new menu controller";
     EXPECT_EQ(Current(), EnumMenus::Loading);
     EXPECT_EQ(Game().m_DistanceCovered, 0.0f);
     EXPECT_EQ(GlobalInfo::g_PlayAgainCounter, 5);
