@@ -231,14 +231,16 @@ TEST_F(TrafficTest, RearGuardHoldsACarClosingOnThePlayerFromBehind) {
         float z;
         float after;
     };
-    // Game speed 20: a faster car 3 behind and 1 across is held to 19.
-    const Case cases[] = {{1.0f, -3, 19}, {1.7f, -3, 25}, {1.0f, -1.5f, 25}};
+    // Game speed 20: a faster car more than 2 behind the player (at the origin) and 1 across
+    // is held to 19. Behind -2.5 a car has left the road, so the guarded band is narrow here.
+    const Case cases[] = {{1.0f, -2.2f, 19}, {1.7f, -2.2f, 25}, {1.0f, -1.5f, 25}};
     for (const Case& c : cases) {
         t.traffic->ResetTraffic();
-        Car& car = SameWay(Lane::Second, c.z, 25, 25);
-        car.m_CarFull->transform()->setPosition(Vector3(c.dx, 0, c.z));
+        SameWay(Lane::Second, c.z, 25, 25);
+        const std::shared_ptr<Car> car = t.traffic->m_TrafficCarsListLeftGenerated.back();
+        car->m_CarFull->transform()->setPosition(Vector3(c.dx, 0, c.z));
         Roll();
-        EXPECT_FLOAT_EQ(car.m_Controls.m_TurnSpeed, c.after) << c.dx << " " << c.z;
+        EXPECT_FLOAT_EQ(car->m_Controls.m_TurnSpeed, c.after) << c.dx << " " << c.z;
     }
 }
 
