@@ -270,7 +270,7 @@ public:
     // Customisation. m_PnlCustomize's second child holds the paint, tyre and upgrade tab
     // buttons, each with its "selected" marker as first child. The upgrade tab's children are
     // the speed, handling and brakes buttons (label first, "can still buy" badge second); each
-    // specification row's children are its value text, the cap slider and the value slider.
+    // specs row's children are its value text, the cap slider and the value slider.
     GameObject* m_PnlCarSpecs = nullptr;
     GameObject* m_PnlPaint = nullptr;
     GameObject* m_PnlUpgradeSpecs = nullptr;

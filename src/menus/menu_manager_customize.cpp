@@ -1,5 +1,5 @@
 // The customisation screen: its sub-panels (paint, tyres, upgrades, picture mode), the paint
-// preview and purchase, the specification panel with its upgrade buttons, and which paint the
+// preview and purchase, the specs panel with its upgrade buttons, and which paint the
 // selected car's chassis wears in the garage and on the road.
 #include "menus/garage_widgets.hpp"
 #include "menus/menu_manager.hpp"
@@ -43,7 +43,7 @@ void SetSlider(GameObject* obj, float value) {
     if (auto* slider = obj->GetComponent<Slider>()) slider->setValue(value);
 }
 
-// A specification row: its value text, the cap slider and the value slider.
+// A specs row: its value text, the cap slider and the value slider.
 void FillRow(GameObject* row, const std::string& text, float value, float cap) {
     SetText(Child(row, 0), text);
     SetSlider(Child(row, 1), cap);
