@@ -1,6 +1,7 @@
 #include "platform/format.hpp"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -31,6 +32,21 @@ std::string Shortest(float value) {
     auto [end, ec] =
         std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
+}
+
+std::string Title(const std::string& key) {
+    std::string out;
+    bool start = true;
+    for (char c : key) {
+        if (c == '_') {
+            out += ' ';
+            start = true;
+            continue;
+        }
+        out += start ? c : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        start = false;
+    }
+    return out;
 }
 
 } // namespace Format

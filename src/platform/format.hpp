@@ -21,4 +21,7 @@ std::string Int(long long value);
 // The shortest plain decimal that reads back as the same float: 5 is "5", 12.5 is "12.5".
 std::string Shortest(float value);
 
+// A content key as a title: "GREEN_VILLAGE" reads "Green Village".
+std::string Title(const std::string& key);
+
 } // namespace Format

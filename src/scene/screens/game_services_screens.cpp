@@ -18,21 +18,6 @@ constexpr const char* kNouns[] = {"Falcon", "Comet", "Drifter", "Rider", "Fox",
                                   "Arrow",  "Storm", "Racer",   "Wolf",  "Pilot"};
 constexpr int kNames = 10 * 10;
 
-// "GREEN_VILLAGE" -> "Green Village".
-std::string Pretty(const std::string& key) {
-    std::string out;
-    bool start = true;
-    for (char c : key) {
-        if (c == '_') {
-            out += ' ';
-            start = true;
-            continue;
-        }
-        out += start ? c : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        start = false;
-    }
-    return out;
-}
 } // namespace
 
 std::string GameServicesScreens::SuggestedName() const {
@@ -57,7 +42,7 @@ void GameServicesScreens::FillLeaderboard() {
                                        Format::Int(e.score),
                                        e.player,
                                        e.car,
-                                       Pretty(e.environment),
+                                       Format::Title(e.environment),
                                        e.date};
         const Color color = e.player == board.player ? kGold : kText;
         for (int c = 0; c < 6; ++c) {

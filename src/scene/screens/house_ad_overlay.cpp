@@ -15,22 +15,6 @@ namespace {
 using namespace Kit;
 using AdFormat = HouseAdBoard::Format;
 
-// "GREEN_VILLAGE" -> "Green Village".
-std::string Pretty(const std::string& key) {
-    std::string out;
-    bool start = true;
-    for (char c : key) {
-        if (c == '_') {
-            out += ' ';
-            start = true;
-            continue;
-        }
-        out += start ? c : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        start = false;
-    }
-    return out;
-}
-
 HouseAdOverlay::Strip BuildStrip(ScreenKit& kit, Transform* parent, const std::string& name,
                                  Vector2 anchor, Vector2 position, Vector2 size, bool tall) {
     HouseAdOverlay::Strip strip;
@@ -75,7 +59,7 @@ HouseAdOverlay::Announcement HouseAdOverlay::Announce(int creative) {
         }
     if (EnvironmentManager* env = EnvironmentManager::Instance())
         for (const auto& e : env->m_Environments) {
-            const std::string place = Pretty(EnvironmentName(e.environmentType));
+            const std::string place = Format::Title(EnvironmentName(e.environmentType));
             const std::string opens =
                 e.m_DistanceToUnlock > 0
                     ? "Opens after " + Format::F1(e.m_DistanceToUnlock) + " km on the road."
