@@ -1,41 +1,7 @@
-// The garage's screens: car selection and customisation. The car stands in the middle of the
-// garage set; the controls keep to the edges around it.
-#include "menus/menu_manager.hpp"
-#include "platform/scene.hpp"
-#include "platform/ui/selectable.hpp"
+// The garage's two screens, each in its own unit.
 #include "scene/screens/screen_builders.hpp"
-#include "scene/screens/screen_kit.hpp"
-
-namespace {
-using namespace Kit;
-
-void BuildCarSelection(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
-    GameObject* screen = kit.Screen("CarSelection", canvas);
-    menu.m_MenuCarSelection = screen;
-    Transform* t = screen->transform();
-    kit.Header(t, "GARAGE", true);
-    Button* customise = kit.TextButton("BtnCustomize", t, "CUSTOMISE", kBottomLeft,
-                                       {kEdge + 220, kEdge + 80}, {440, 160}, kSecondary);
-    ScreenKit::OnClick(customise, &MenuManager::OnBtnCustomizeClick);
-    Button* select = kit.TextButton("BtnCarSelect", t, "DRIVE", kBottomRight,
-                                    {-kEdge - 240, kEdge + 80}, {480, 160}, kPrimary, 72);
-    ScreenKit::OnClick(select, &MenuManager::OnBtnCarSelectionSelect);
-    screen->SetActive(false);
-}
-
-void BuildCustomize(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
-    GameObject* screen = kit.Screen("Customize", canvas);
-    menu.m_PnlCustomize = screen;
-    Transform* t = screen->transform();
-    kit.Header(t, "CUSTOMISE", true);
-    // The wallet's place on this screen.
-    GameObject* options = kit.Screen("PnlCarCustomizationOptions", t);
-    menu.m_PnlCarCustomizationOptions = options;
-    screen->SetActive(false);
-}
-} // namespace
 
 void BuildGarageScreens(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
-    BuildCarSelection(kit, canvas, menu);
-    BuildCustomize(kit, canvas, menu);
+    BuildCarSelectionScreen(kit, canvas, menu);
+    BuildCustomizeScreen(kit, canvas, menu);
 }

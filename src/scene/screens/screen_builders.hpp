@@ -10,6 +10,8 @@ class Transform;
 void BuildLoadingScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu);
 void BuildStartScreens(ScreenKit& kit, Transform* canvas, MenuManager& menu);
 void BuildGarageScreens(ScreenKit& kit, Transform* canvas, MenuManager& menu);
+void BuildCarSelectionScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu);
+void BuildCustomizeScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu);
 void BuildChoiceScreens(ScreenKit& kit, Transform* canvas, MenuManager& menu);
 void BuildGameOverScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu);
 void BuildSettingsScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu);
