@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <string>
@@ -258,8 +259,14 @@ TEST_F(SceneTest, WorldValuesFollowEveryMoveAbove) {
         ExpectNear(t->lossyScale() * t->forward(), Vector3(m[2]));
         ExpectNear(t->InverseTransformPoint(t->position()), {0, 0, 0});
         ExpectNear(t->InverseTransformPoint(Vector3(m * Vector4(1, 0, 0, 1))), {1, 0, 0});
+        ExpectNear(t->InverseTransformVector(Vector3(m * Vector4(0, 2, 0, 0))), {0, 2, 0});
         EXPECT_EQ(glm::length(t->position() - before) > 1e-3f, move.movesLeaf);
     }
+    // Flattened to nothing along x: a world vector has no x in it, and nothing is infinite.
+    mid->transform()->setLocalScale({0, 1, 1});
+    const Vector3 local = mid->transform()->InverseTransformVector({3, 4, 5});
+    EXPECT_EQ(local.x, 0.0f);
+    EXPECT_TRUE(std::isfinite(local.y) && std::isfinite(local.z));
 }
 
 TEST_F(SceneTest, ChildrenInOrderByIndexAndName) {

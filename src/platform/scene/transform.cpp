@@ -21,6 +21,7 @@ void Transform::Invalidate() {
     if (m_worldStale) return;
     m_worldStale = true;
     m_inverseStale = true;
+    m_linearStale = true;
     for (Transform* c : m_children)
         c->Invalidate();
 }
@@ -89,13 +90,24 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
 }
 
+const glm::mat3& Transform::WorldToLocalLinear() const {
+    // Fresh only while the world values are: Invalidate relies on that to stop early.
+    RefreshWorld();
+    if (m_linearStale) {
+        auto undo = [](float scale) { return scale != 0.0f ? 1.0f / scale : 0.0f; };
+        glm::mat3 level = glm::mat3_cast(glm::inverse(m_localRotation));
+        for (int axis = 0; axis < 3; ++axis)
+            for (int column = 0; column < 3; ++column)
+                level[column][axis] *= undo(m_localScale[axis]);
+        m_worldToLocalLinear = m_parent ? level * m_parent->WorldToLocalLinear() : level;
+        m_linearStale = false;
+    }
+    return m_worldToLocalLinear;
+}
+
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    // Each level undoes its rotation and scale; translation does not touch a vector. This is
-    // the per-frame path of everything that scrolls, so no matrix is inverted.
-    Vector3 inParent = m_parent ? m_parent->InverseTransformVector(v) : v;
-    Vector3 r = glm::inverse(m_localRotation) * inParent;
-    auto undo = [](float value, float scale) { return scale != 0.0f ? value / scale : 0.0f; };
-    return {undo(r.x, m_localScale.x), undo(r.y, m_localScale.y), undo(r.z, m_localScale.z)};
+    // The per-frame path of everything that scrolls: kept as one matrix until something moves.
+    return WorldToLocalLinear() * v;
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {

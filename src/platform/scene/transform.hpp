@@ -98,6 +98,9 @@ private:
     // it moved. A stale object always has stale descendants, which lets Invalidate stop early.
     void Invalidate();
     void RefreshWorld() const;
+    // World vectors into local ones: each level's rotation and scale undone (an axis of zero
+    // scale gives 0), composed down the chain.
+    const glm::mat3& WorldToLocalLinear() const;
 
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation{1, 0, 0, 0};
@@ -107,8 +110,10 @@ private:
 
     mutable bool m_worldStale = true;
     mutable bool m_inverseStale = true;
+    mutable bool m_linearStale = true;
     mutable Matrix4x4 m_localToWorld{1.0f};
     mutable Matrix4x4 m_worldToLocal{1.0f};
+    mutable glm::mat3 m_worldToLocalLinear{1.0f};
     mutable Quaternion m_worldRotation{1, 0, 0, 0};
     mutable Vector3 m_lossyScale{1, 1, 1};
 };

@@ -106,32 +106,32 @@ void RectTransform::PlaceAsRoot(Vector2 size, Vector2 screenCentre, float scale)
 // Setting a value it already has changes nothing, so nothing is laid out again (some elements
 // copy their values from others every frame).
 void RectTransform::setAnchorMin(Vector2 v) {
+    if (v == m_anchorMin) return; // never changed by laying out, so no need to lay out to compare
     EnsureLayout();
-    if (v == m_anchorMin) return;
     m_anchorMin = v;
     MarkSizeChanged();
     LayoutTree();
 }
 
 void RectTransform::setAnchorMax(Vector2 v) {
+    if (v == m_anchorMax) return; // never changed by laying out, so no need to lay out to compare
     EnsureLayout();
-    if (v == m_anchorMax) return;
     m_anchorMax = v;
     MarkSizeChanged();
     LayoutTree();
 }
 
 void RectTransform::setPivot(Vector2 v) {
+    if (v == m_pivot) return; // never changed by laying out, so no need to lay out to compare
     EnsureLayout();
-    if (v == m_pivot) return;
     m_pivot = v;
     MarkSizeChanged();
     LayoutTree();
 }
 
 void RectTransform::setSizeDelta(Vector2 v) {
+    if (v == m_sizeDelta) return; // never changed by laying out, so no need to lay out to compare
     EnsureLayout();
-    if (v == m_sizeDelta) return;
     m_sizeDelta = v;
     MarkSizeChanged();
     LayoutTree();
