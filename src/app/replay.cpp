@@ -642,6 +642,10 @@ double SessionTape::SimSeconds(int frames) {
     return g_tape && !g_tape->m_fixed ? g_tape->m_seconds : frames / 60.0;
 }
 
+void SessionTape::NoteClock(LocalDateTime start) {
+    if (Recording()) g_tape->m_recorder->NoteClock(start);
+}
+
 void SessionTape::OpenPrefs() {
     if (Playing()) {
         PlayerPrefs::Close();

@@ -91,6 +91,7 @@ public:
     void Frame(float seconds);
     const Replay& replay() const { return m_replay; }
     void NotePrefs(PrefMap prefs) { m_replay.prefs = std::move(prefs); }
+    void NoteClock(LocalDateTime start) { m_replay.clock = start; }
     bool Save(const std::filesystem::path& file, std::string& error) const;
 
 private:
@@ -140,6 +141,8 @@ public:
     // The saved preferences of the session: the player's store (noted in a recording), or
     // the recorded values in memory only when playing back, so a replay never saves.
     static void OpenPrefs();
+    // A session that keeps a clock of its own notes its start in the recording.
+    static void NoteClock(LocalDateTime start);
 
 private:
     const Replay* m_replay;

@@ -3,7 +3,9 @@
 #include "app/autopilot.hpp"
 #include "app/command_line.hpp"
 #include "app/replay.hpp"
+#include "game_flow/daily_reward.hpp"
 #include "game_flow/global_info.hpp"
+#include "persistence/player_prefs_manager.hpp"
 #include "platform/application.hpp"
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -61,11 +64,43 @@ std::string SessionSummary::ReportCsv() const {
     return out;
 }
 
+LocalDateTime SessionStartClock() {
+    constexpr LocalDateTime kFirstDay{2026, 6, 1, 9, 0, 0};
+    const std::string key = PlayerPrefsKey(enumPlayerPrefsData::DailyRewardTime);
+    if (!PlayerPrefs::HasKey(key)) return kFirstDay;
+    DateTimeInfo record;
+    DailyReward::Parse(PlayerPrefs::GetString(key), record);
+    using namespace std::chrono;
+    const year_month_day date{year{record.m_Year}, month(static_cast<unsigned>(record.m_Month)),
+                              day(static_cast<unsigned>(record.m_Day))};
+    // A damaged record has no next day: start as a new player would.
+    if (!date.ok() || record.m_Year < 1970 || record.m_Hour < 0 || record.m_Hour > 23 ||
+        record.m_Mins < 0 || record.m_Mins > 59 || record.m_Secs < 0 || record.m_Secs > 59)
+        return kFirstDay;
+    const year_month_day next{sys_days{date} + days{1}};
+    return {static_cast<int>(next.year()),
+            static_cast<int>(unsigned(next.month())),
+            static_cast<int>(unsigned(next.day())),
+            record.m_Hour,
+            record.m_Mins,
+            record.m_Secs};
+}
+
 SessionSummary RunSession(const GameContent& content, const SessionOptions& options) {
     Engine::ResetRunState();
     Application::SetHeadless(true);
     AudioSystem::Get().SetDevice(nullptr);
     Random::InitState(options.seed);
+    // A replay brings the clock it was recorded on; otherwise the session keeps its own.
+    struct PutBack {
+        std::shared_ptr<const DeviceClock> clock = DeviceClock::InUse();
+        ~PutBack() { DeviceClock::Use(clock); }
+    } deviceClock;
+    if (!SessionTape::Playing()) {
+        const LocalDateTime start = SessionStartClock();
+        SessionTape::NoteClock(start);
+        DeviceClock::Use(std::make_shared<SessionClock>(start));
+    }
 
     SessionSummary summary;
     summary.seed = options.seed;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/session_player.hpp"
+#include "game_flow/device_clock.hpp"
 #include "scene/content.hpp"
 
 #include <cstdint>
@@ -33,6 +34,12 @@ struct SessionSummary {
 };
 
 struct Options;
+
+// Where a session's clock starts: on the day after the saved daily-reward record, at its clock
+// time (a player coming back the next day), or on a fixed first day for a new player. Read from
+// the open preferences store, never from the device's clock, so that a seed and a data folder
+// give the same session on any day.
+LocalDateTime SessionStartClock();
 
 // Runs on the current preferences store (open it first to keep what the session saves).
 SessionSummary RunSession(const GameContent& content, const SessionOptions& options);

@@ -27,3 +27,7 @@ LocalDateTime DeviceClock::LocalNow() {
 void DeviceClock::Use(std::shared_ptr<const DeviceClock> clock) {
     Current() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
+
+std::shared_ptr<const DeviceClock> DeviceClock::InUse() {
+    return Current();
+}

@@ -22,6 +22,8 @@ public:
     static LocalDateTime LocalNow();
     // Null goes back to the device's own clock.
     static void Use(std::shared_ptr<const DeviceClock> clock);
+    // The clock in use, to put back after a stretch on another.
+    static std::shared_ptr<const DeviceClock> InUse();
 };
 
 // Says whatever it was last told.

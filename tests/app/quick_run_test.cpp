@@ -2,8 +2,12 @@
 // bad options and bad content.
 #include "app/command_line.hpp"
 #include "app/session_runner.hpp"
+#include "game_flow/device_clock.hpp"
 #include "game_flow/global_info.hpp"
+#include "platform/paths.hpp"
+#include "platform/prefs.hpp"
 #include "scene/content.hpp"
+#include "support/run_game.hpp"
 #include "support/scoped_env.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +18,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -21,11 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Result {
-    int code;
-    std::string out, err;
-};
 
 class QuickRunTest : public ::testing::Test {
 protected:
@@ -42,18 +42,9 @@ protected:
     }
 
     // Always with a data folder of its own, so no test writes the player's saves.
-    Result Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "lanerush");
+    GameResult Run(std::vector<std::string> args) {
         args.insert(args.end(), {"--data-dir", (m_dir / "data").string()});
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        int code = RunLaneRush(static_cast<int>(argv.size()), argv.data());
-        Result r{code, testing::internal::GetCapturedStdout(),
-                 testing::internal::GetCapturedStderr()};
-        return r;
+        return RunGame(std::move(args));
     }
 
     // A copy of the shipped content with one line of one file replaced; returns that line.
@@ -82,7 +73,7 @@ TEST_F(QuickRunTest, PrintsOneJsonSummaryAndIsReproducible) {
     const std::vector<std::string> args = {
         "--headless", "--quick-run", "--autopilot", "--sim-seconds", "5",
         "--seed",     "9",           "--summary",   "json"};
-    Result first = Run(args);
+    GameResult first = Run(args);
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out.find("{\"seed\": 9, \"sim_seconds\": 5, \"frames\": 300, \"state\": "
                              "\"PLAYING\", \"menu\": \"Playing\", \"distance_km\": "),
@@ -116,7 +107,7 @@ TEST_F(QuickRunTest, WithoutAQuickRunTheStartUpReachesTheStartMenuAndTheScreenAs
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[2] + " " + c.args[3]);
-        Result r = Run(c.args);
+        GameResult r = Run(c.args);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find(std::string("\"state\": \"") + c.state + "\""), std::string::npos)
             << r.out;
@@ -127,7 +118,7 @@ TEST_F(QuickRunTest, WithoutAQuickRunTheStartUpReachesTheStartMenuAndTheScreenAs
 
 TEST_F(QuickRunTest, ACrashShowsTheAccidentThenEndsTheRunInGameOver) {
     // Dense two-way traffic: within a few seeds this autopilot crashes inside the minute.
-    Result r;
+    GameResult r;
     for (int seed = 1; seed <= 12 && r.out.find("\"crashed\": true") == std::string::npos; ++seed) {
         r = Run({"--headless", "--quick-run", "--autopilot", "--traffic", "two-way", "--density",
                  "12", "--sim-seconds", "60", "--seed", std::to_string(seed), "--summary", "json"});
@@ -139,7 +130,8 @@ TEST_F(QuickRunTest, ACrashShowsTheAccidentThenEndsTheRunInGameOver) {
     // The run stops at game over, which comes two seconds after the crash.
     EXPECT_EQ(r.out.find("\"frames\": 3600"), std::string::npos) << r.out;
     // Neither override was saved.
-    Result again = Run({"--headless", "--quick-run", "--sim-seconds", "1", "--summary", "json"});
+    GameResult again =
+        Run({"--headless", "--quick-run", "--sim-seconds", "1", "--summary", "json"});
     EXPECT_NE(again.out.find("\"traffic_mode\": \"one-way\", \"density\": 6"), std::string::npos)
         << again.out;
 }
@@ -186,7 +178,7 @@ TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
-        Result r = Run(c.args);
+        GameResult r = Run(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
@@ -221,7 +213,8 @@ TEST_F(QuickRunTest, BadContentExitsWithTwoNamingTheFileLineAndKey) {
         int line = BreakContent(c.file, c.from, c.to);
         ASSERT_GT(line, 0);
         const std::string says = std::string(c.file) + ":" + std::to_string(line) + ": " + c.says;
-        Result r = Run({"--headless", "--quick-run", "--sim-seconds", "1", "--summary", "json"});
+        GameResult r =
+            Run({"--headless", "--quick-run", "--sim-seconds", "1", "--summary", "json"});
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
@@ -231,8 +224,8 @@ TEST_F(QuickRunTest, BadContentExitsWithTwoNamingTheFileLineAndKey) {
 
 TEST_F(QuickRunTest, AReportThatCannotBeWrittenSaysSoAfterTheSummary) {
     const std::string report = (m_dir / "no" / "such" / "folder" / "runs.csv").string();
-    Result r = Run({"--headless", "--autopilot", "--sim-seconds", "1", "--summary", "json",
-                    "--report", report});
+    GameResult r = Run({"--headless", "--autopilot", "--sim-seconds", "1", "--summary", "json",
+                        "--report", report});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out.find("{\"seed\": 1, "), 0u) << r.out;
     EXPECT_EQ(r.err, "lanerush: cannot write the report " + report + ": check the folder\n");
@@ -254,7 +247,7 @@ TEST_F(QuickRunTest, AnAutopilotSessionPlaysRunAfterRunThroughTheScreens) {
     const std::vector<std::string> args = {"--headless", "--autopilot", "--sim-seconds", "300",
                                            "--seed",     "4",           "--summary",     "json",
                                            "--report",   report};
-    Result first = Run(args);
+    GameResult first = Run(args);
     ASSERT_EQ(first.code, 0) << first.err;
     const std::string csv = ReadText(report);
     const double runs = JsonNumber(first.out, "runs");
@@ -276,15 +269,75 @@ TEST_F(QuickRunTest, AnAutopilotSessionPlaysRunAfterRunThroughTheScreens) {
 
     // The same seed on a fresh data folder plays the same session.
     fs::remove_all(m_dir / "data");
-    Result again = Run(args);
+    GameResult again = Run(args);
     EXPECT_EQ(again.out, first.out);
     EXPECT_EQ(ReadText(report), csv);
 
     // On the saves the last session left, the player carries on where it stopped.
-    Result next = Run(args);
+    GameResult next = Run(args);
     ASSERT_EQ(next.code, 0) << next.err;
     EXPECT_GT(JsonNumber(next.out, "total_distance_km"), JsonNumber(first.out, "total_distance_km"))
         << next.out;
+}
+
+TEST_F(QuickRunTest, ASessionPlaysTheSameOnAnyDayAndComesBackTheNextDay) {
+    const std::vector<std::string> args = {"--headless", "--autopilot", "--sim-seconds", "90",
+                                           "--seed",     "3",           "--summary",     "json"};
+    // Whatever the device says, sessions on the same saves play alike: the first one on a new
+    // folder, then the next one on what it saved.
+    const LocalDateTime deviceDays[] = {{2026, 12, 24, 15, 0, 0}, {2031, 3, 1, 23, 59, 50}};
+    std::vector<std::string> firsts, nexts, records;
+    for (const LocalDateTime& today : deviceDays) {
+        SCOPED_TRACE(today.year);
+        fs::remove_all(m_dir / "data");
+        DeviceClock::Use(std::make_shared<ManualClock>(today));
+        const GameResult first = Run(args);
+        const GameResult next = Run(args);
+        DeviceClock::Use(nullptr);
+        ASSERT_EQ(first.code, 0) << first.err;
+        ASSERT_EQ(next.code, 0) << next.err;
+        firsts.push_back(first.out);
+        nexts.push_back(next.out);
+        ScopedDataDir data((m_dir / "data").string());
+        PlayerPrefs::Open();
+        records.push_back(PlayerPrefs::GetString("DailyRewardTime"));
+        PlayerPrefs::Close();
+    }
+    EXPECT_EQ(firsts[0], firsts[1]);
+    EXPECT_EQ(nexts[0], nexts[1]);
+    EXPECT_EQ(records[0], records[1]);
+    // The new player started on the first day; coming back the next day, it took day 0's
+    // reward, which keeps the clock time of the first launch.
+    EXPECT_EQ(records[0], "2:6:2026,9:0:0,1");
+}
+
+TEST(SessionStartClockTest, TheDayAfterTheSavedRecordOrTheFirstDay) {
+    const LocalDateTime firstDay{2026, 6, 1, 9, 0, 0};
+    struct Case {
+        const char* record; // null: none saved
+        LocalDateTime start;
+    } cases[] = {
+        {nullptr, firstDay},
+        {"3:3:2027,10:20:30,2", {2027, 3, 4, 10, 20, 30}},
+        {"31:12:2026,23:59:59,6", {2027, 1, 1, 23, 59, 59}},
+        {"28:2:2028,7:0:0,0", {2028, 2, 29, 7, 0, 0}},
+        // Damaged records: no date to come back after.
+        {"31:2:2026,9:0:0,1", firstDay},
+        {"3:3:2027,25:0:0,1", firstDay},
+        {"nonsense", firstDay},
+    };
+    PlayerPrefs::Close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record ? c.record : "none");
+        PlayerPrefs::DeleteAll();
+        if (c.record) PlayerPrefs::SetString("DailyRewardTime", c.record);
+        const LocalDateTime start = SessionStartClock();
+        EXPECT_EQ(
+            std::tie(start.year, start.month, start.day, start.hour, start.minute, start.second),
+            std::tie(c.start.year, c.start.month, c.start.day, c.start.hour, c.start.minute,
+                     c.start.second));
+    }
+    PlayerPrefs::DeleteAll();
 }
 
 TEST(SessionReportTest, OneRowPerRunWithNamesQuotedWhereCsvNeedsIt) {

@@ -4,6 +4,7 @@
 #include "app/replay.hpp"
 #include "game_flow/global_info.hpp"
 #include "scene/content.hpp"
+#include "support/run_game.hpp"
 #include "support/scoped_env.hpp"
 
 #include <gtest/gtest.h>
@@ -74,23 +75,6 @@ protected:
         GlobalInfo::ResetToClassLoadValues();
         fs::remove_all(m_dir);
     }
-    struct Result {
-        int code;
-        std::string out, err;
-    };
-    Result Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "lanerush");
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = RunLaneRush(static_cast<int>(argv.size()), argv.data());
-        Result r{code, testing::internal::GetCapturedStdout(),
-                 testing::internal::GetCapturedStderr()};
-        GlobalInfo::ResetToClassLoadValues();
-        return r;
-    }
     fs::path m_dir;
 };
 } // namespace
@@ -104,8 +88,8 @@ TEST_F(ReplayFilesTest, EveryRecordedSessionGivesItsSummaryAgain) {
         SCOPED_TRACE(file.filename().string());
         const std::string recorded = ReadText(fs::path(file).replace_extension(".json"));
         ASSERT_FALSE(recorded.empty()) << "no summary next to the recording";
-        const Result r = Run({"--replay", file.string(), "--headless", "--summary", "json",
-                              "--data-dir", (m_dir / "data").string()});
+        const GameResult r = RunGame({"--replay", file.string(), "--headless", "--summary", "json",
+                                      "--data-dir", (m_dir / "data").string()});
         ASSERT_EQ(r.code, 0) << r.err << kRecordAgain;
         EXPECT_EQ(r.out, recorded) << "the summary changed:\n"
                                    << Diff(recorded, r.out) << kRecordAgain;
@@ -123,7 +107,7 @@ TEST_F(ReplayFilesTest, ARecordingOfAnotherVersionOrOtherContentIsRefused) {
 
     replay->version = "0.0.1";
     std::ofstream(m_dir / "old.replay") << WriteReplay(*replay);
-    Result r = Run({"--replay", (m_dir / "old.replay").string(), "--headless"});
+    GameResult r = RunGame({"--replay", (m_dir / "old.replay").string(), "--headless"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("recorded with lanerush 0.0.1"), std::string::npos) << r.err;
@@ -138,7 +122,7 @@ TEST_F(ReplayFilesTest, ARecordingOfAnotherVersionOrOtherContentIsRefused) {
     cars.replace(cars.find("price = 500"), 11, "price = 501");
     std::ofstream(content / "cars.toml", std::ios::trunc) << cars;
     ScopedEnv contentDir("LANERUSH_CONTENT_DIR", content.c_str());
-    r = Run({"--replay", original.string(), "--headless"});
+    r = RunGame({"--replay", original.string(), "--headless"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("other content"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -150,8 +134,8 @@ TEST_F(ReplayFilesTest, BadRecordingsAndOptionsExitWithTwoAndOneLine) {
         << ReadText(ReplayDir() / "quick_run_saved.replay").substr(0, 200);
     fs::create_directories(m_dir / "folder.replay");
     const std::string good = (m_dir / "good.replay").string();
-    ASSERT_EQ(Run({"--headless", "--quick-run", "--frames", "5", "--data-dir",
-                   (m_dir / "data").string(), "--record", good})
+    ASSERT_EQ(RunGame({"--headless", "--quick-run", "--frames", "5", "--data-dir",
+                       (m_dir / "data").string(), "--record", good})
                   .code,
               0);
     struct Case {
@@ -170,7 +154,7 @@ TEST_F(ReplayFilesTest, BadRecordingsAndOptionsExitWithTwoAndOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        const Result r = Run(c.args);
+        const GameResult r = RunGame(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
@@ -180,19 +164,19 @@ TEST_F(ReplayFilesTest, BadRecordingsAndOptionsExitWithTwoAndOneLine) {
 
 TEST_F(ReplayFilesTest, ARecordedRunReplaysToItsSummaryAndTheRecordingIsWhole) {
     const std::string data = (m_dir / "data").string(), file = (m_dir / "run.replay").string();
-    const Result first =
-        Run({"--headless", "--quick-run", "--autopilot", "--steering", "wheel", "--frames", "240",
-             "--seed", "12", "--summary", "json", "--data-dir", data, "--record", file});
+    const GameResult first =
+        RunGame({"--headless", "--quick-run", "--autopilot", "--steering", "wheel", "--frames",
+                 "240", "--seed", "12", "--summary", "json", "--data-dir", data, "--record", file});
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_FALSE(fs::exists(file + ".part"));
-    const Result again =
-        Run({"--replay", file, "--headless", "--summary", "json", "--data-dir", data});
+    const GameResult again =
+        RunGame({"--replay", file, "--headless", "--summary", "json", "--data-dir", data});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(again.out, first.out) << Diff(first.out, again.out);
 
-    const Result unwritable =
-        Run({"--headless", "--quick-run", "--frames", "10", "--data-dir", data, "--record",
-             (m_dir / "no" / "such" / "folder" / "r.replay").string()});
+    const GameResult unwritable =
+        RunGame({"--headless", "--quick-run", "--frames", "10", "--data-dir", data, "--record",
+                 (m_dir / "no" / "such" / "folder" / "r.replay").string()});
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_NE(unwritable.err.find("cannot write the recording"), std::string::npos)
         << unwritable.err;

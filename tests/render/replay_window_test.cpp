@@ -6,6 +6,7 @@
 #include "game_flow/global_info.hpp"
 #include "platform/backends/openal/open_audio.hpp"
 #include "platform/render/screen.hpp"
+#include "support/run_game.hpp"
 #include "support/scoped_env.hpp"
 
 #include <SDL.h>
@@ -21,25 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-Result RunGame(std::vector<std::string> args) {
-    args.insert(args.begin(), "lanerush");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int code = RunLaneRush(static_cast<int>(argv.size()), argv.data());
-    Result r{code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-    GlobalInfo::ResetToClassLoadValues();
-    Screen::Reset();
-    return r;
-}
-
 // Key presses waiting in SDL's queue, taken by the window's first poll.
 void PressKeys(std::initializer_list<SDL_Scancode> keys) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
@@ -64,7 +46,7 @@ TEST(ReplayWindowTest, AWindowSessionWithKeysReplaysHeadlessToTheSameSummary) {
 
     // Steering left with the keys from the first frame on, sounding the horn.
     PressKeys({SDL_SCANCODE_LEFT, SDL_SCANCODE_H});
-    const Result played =
+    const GameResult played =
         RunGame({"--steering", "buttons", "--frames", "90", "--seed", "4", "--size", "640x360",
                  "--summary", "json", "--data-dir", data, "--record", file});
     ASSERT_EQ(played.code, 0) << played.err;
@@ -78,7 +60,7 @@ TEST(ReplayWindowTest, AWindowSessionWithKeysReplaysHeadlessToTheSameSummary) {
               std::string::npos)
         << "the held key is not in the recording";
 
-    const Result headless =
+    const GameResult headless =
         RunGame({"--replay", file, "--headless", "--summary", "json", "--data-dir", data});
     ASSERT_EQ(headless.code, 0) << headless.err;
     EXPECT_EQ(headless.out, played.out);
