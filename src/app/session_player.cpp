@@ -1,5 +1,6 @@
 #include "app/session_player.hpp"
 
+#include "game_flow/daily_reward.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
 #include "platform/time.hpp"
@@ -131,11 +132,16 @@ bool SessionPlayer::ActOnStart(MenuManager& menu) {
 }
 
 bool SessionPlayer::ActOnDailyReward(MenuManager& menu) {
-    // The day that can be claimed is the one tile that takes a press.
+    // The tile that says its reward can be got now; every tile takes a press, but the others
+    // do nothing, so once it is taken (or when none is ready) the player leaves.
     if (Shown(menu.m_PnlDailyReward))
-        for (Transform* tile : menu.m_PnlDailyReward->transform()->children())
-            if (tile->gameObject()->name().rfind("Day", 0) == 0 && Click(tile->gameObject()))
+        for (Transform* tile : menu.m_PnlDailyReward->transform()->children()) {
+            if (tile->gameObject()->name().rfind("Day", 0) != 0 || tile->childCount() == 0)
+                continue;
+            const Text* text = tile->GetChild(0)->gameObject()->GetComponent<Text>();
+            if (text && text->text == DailyReward::kReadyText && Click(tile->gameObject()))
                 return true;
+        }
     return Press(menu.m_PnlDailyReward, "BtnBack");
 }
 
