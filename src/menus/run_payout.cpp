@@ -25,7 +25,9 @@ int ScoreOf(const RunCounters& run) {
 }
 
 bool UnlockThresholdCrossed(float total, float gained) {
+    // An environment opens once the total is past its distance, so a total standing exactly on
+    // one still has that unlock to come.
     for (float threshold : {5.0f, 10.0f, 15.0f, 25.0f})
-        if (total < threshold && total + gained > threshold) return true;
+        if (total <= threshold && total + gained > threshold) return true;
     return false;
 }

@@ -21,6 +21,6 @@ RowCash RowCashOf(const RunCounters& run);
 // Distance, close calls and time above 100 km/h, summed as floats; the oncoming lanes earn
 // cash but no score.
 int ScoreOf(const RunCounters& run);
-// Whether a run of `gained` km from a lifetime total of `total` km crosses one of the unlock
-// distances (strictly on both sides); one notice at most, however many it crosses.
+// Whether a run of `gained` km from a lifetime total of `total` km takes it from at most one of
+// the unlock distances to past it; one notice at most, however many it crosses.
 bool UnlockThresholdCrossed(float total, float gained);

@@ -299,5 +299,7 @@ void PlayerPrefsManager::GetCarInfoFromPlayerPrefs(std::string CarInfo) {
 }
 
 int PlayerPrefsManager::GetEnvironmentLocked(const std::string& environmentType) {
-    return PlayerPrefs::GetInt(environmentType, environmentType == "DESERT" ? 1 : 0);
+    // A new player starts in the city; the others open at their distances, when the game-over
+    // notices announce them.
+    return PlayerPrefs::GetInt(environmentType, environmentType == "CITY" ? 1 : 0);
 }

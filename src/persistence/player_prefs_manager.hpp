@@ -58,7 +58,7 @@ public:
     // Applies one car info record to the car it names.
     void GetCarInfoFromPlayerPrefs(std::string CarInfo);
 
-    // The saved m_Locked of an environment, by the name of its type: 1 (available) for DESERT
+    // The saved m_Locked of an environment, by the name of its type: 1 (available) for CITY
     // and 0 for the others when never saved.
     static int GetEnvironmentLocked(const std::string& environmentType);
 };

@@ -4,6 +4,7 @@
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
 #include "menus/run_payout.hpp"
+#include "persistence/player_prefs_manager.hpp"
 #include "platform/audio.hpp"
 #include "platform/prefs.hpp"
 #include "platform/ui.hpp"
@@ -13,6 +14,7 @@
 #include "world/environment_manager.hpp"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,7 +24,7 @@ protected:
         GameSceneTest::SetUp();
         while (Menu().m_SelectedMenu != EnumMenus::Start)
             h->Step();
-        Menu().EnvironmentSelection(static_cast<int>(EnumEnvironment::DESERT));
+        Menu().EnvironmentSelection(static_cast<int>(EnumEnvironment::CITY));
     }
     MenuManager& Menu() { return *MenuManager::Instance(); }
     GameManager& Game() { return *GameManager::Instance(); }
@@ -105,9 +107,10 @@ TEST_F(GameOverTest, TheUnlockNoticeShowsOnceWhenTheTotalPassesAThreshold) {
         float total, run;
         bool notice;
     } cases[] = {
-        {4.9f, 0.1f, false},                      // to 5.0 exactly: strict on both sides
+        {4.9f, 0.1f, false},                      // to 5.0 exactly: the desert is not open yet
         {4.9f, 0.2f, true},  {4.0f, 12.0f, true}, // crosses 5, 10 and 15: one notice
-        {5.0f, 1.0f, false}, {24.0f, 2.0f, true}, {25.0f, 10.0f, false},
+        {5.0f, 1.0f, true},                       // from exactly 5: the desert opens now
+        {5.5f, 1.0f, false}, {24.0f, 2.0f, true}, {25.5f, 10.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.total) + " + " + std::to_string(c.run));
@@ -126,6 +129,48 @@ TEST_F(GameOverTest, TheUnlockNoticeShowsOnceWhenTheTotalPassesAThreshold) {
         Menu().SelectMenu(EnumMenus::Start);
         EXPECT_FALSE(Menu().m_PnlItemRecived->activeSelf());
     }
+}
+
+// The shipped environments against the notices: a new player has the city, each other one
+// opens only once the total is past its distance, and a game over announces an unlock exactly
+// when the next start offers one more environment.
+TEST_F(GameOverTest, UnlockNoticesLineUpWithTheEnvironmentsThatOpen) {
+    EnvironmentManager& world = *EnvironmentManager::Instance();
+    auto openAt = [&](float total) {
+        // What the next start works out: the saved locks, then the distance.
+        GlobalInfo::g_TotalDistanceCovered = total;
+        PlayerPrefsManager::Instance()->GetPlayerPrefsData(
+            enumPlayerPrefsData::EnvironmentLockedStatus);
+        Menu().SetEnvironmentLockStatus();
+        std::vector<EnumEnvironment> open;
+        for (const environment& e : world.m_Environments)
+            if (e.m_Locked == 1) open.push_back(e.environmentType);
+        return open;
+    };
+    using E = EnumEnvironment;
+    const struct {
+        float total;
+        std::vector<EnumEnvironment> open;
+    } cases[] = {
+        {0, {E::CITY}},
+        {5, {E::CITY}},
+        {5.25f, {E::CITY, E::DESERT}},
+        {10, {E::CITY, E::DESERT}},
+        {10.25f, {E::CITY, E::DESERT, E::GREEN_VILLAGE}},
+        {15.25f, {E::CITY, E::DESERT, E::GREEN_VILLAGE, E::JUNGLE}},
+        {25, {E::CITY, E::DESERT, E::GREEN_VILLAGE, E::JUNGLE}},
+        {25.25f, {E::CITY, E::DESERT, E::GREEN_VILLAGE, E::JUNGLE, E::SNOWY}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(openAt(c.total), c.open) << c.total << " km";
+
+    // Quarter kilometres add up exactly, so totals land on the distances themselves.
+    for (float total = 0; total <= 30; total += 0.25f)
+        for (float run : {0.25f, 1.0f, 5.0f, 12.0f}) {
+            const bool opensMore = openAt(total + run).size() > openAt(total).size();
+            EXPECT_EQ(UnlockThresholdCrossed(total, run), opensMore)
+                << total << " km + " << run << " km";
+        }
 }
 
 TEST_F(GameOverTest, ContinuingCostsMoreThanThePriceAndPaysOnlyWhatTheRunAddedSince) {

@@ -88,16 +88,16 @@ TEST_F(MenuFlowTest, APlayerGoesFromTheStartMenuToADriveAndBackToTheGarageByButt
     EXPECT_EQ(Current(), EnumMenus::EnvironmentSelection);
     EXPECT_EQ(Game().m_TrafficMode, EnumTrafficMode::TWO_WAY);
 
-    // A first launch: only the desert is open. A locked one changes nothing.
+    // A first launch: only the city is open. A locked one changes nothing.
     EnvironmentManager& env = *EnvironmentManager::Instance();
-    ASSERT_EQ(env.m_Environments[0].m_Locked, 0);
-    GameObject* cityLock = Ui::ChildAt(Menu().m_MenuEnvironmentSelection, {2, 0, 0});
-    ASSERT_TRUE(Shown(cityLock));
-    EXPECT_EQ(Ui::ChildText(cityLock, {0})->text, "Distance to Unlock = 0KMs");
-    EXPECT_FALSE(Shown(Ui::ChildAt(Menu().m_MenuEnvironmentSelection, {2, 1, 0})));
-    Press("Canvas/EnvironmentSelection/Environments/BtnEnvironmentCITY");
-    EXPECT_EQ(Current(), EnumMenus::EnvironmentSelection);
+    ASSERT_EQ(env.m_Environments[1].m_Locked, 0);
+    GameObject* desertLock = Ui::ChildAt(Menu().m_MenuEnvironmentSelection, {2, 1, 0});
+    ASSERT_TRUE(Shown(desertLock));
+    EXPECT_EQ(Ui::ChildText(desertLock, {0})->text, "Distance to Unlock = 5KMs");
+    EXPECT_FALSE(Shown(Ui::ChildAt(Menu().m_MenuEnvironmentSelection, {2, 0, 0})));
     Press("Canvas/EnvironmentSelection/Environments/BtnEnvironmentDESERT");
+    EXPECT_EQ(Current(), EnumMenus::EnvironmentSelection);
+    Press("Canvas/EnvironmentSelection/Environments/BtnEnvironmentCITY");
     EXPECT_EQ(Current(), EnumMenus::Playing);
     EXPECT_EQ(Game().m_GameState, EnumGameState::PLAYING);
     EXPECT_TRUE(Shown(Menu().m_MenuGameplay));
@@ -163,7 +163,7 @@ TEST_F(MenuFlowTest, BackDoesWhatEachScreenSays) {
 
 TEST_F(MenuFlowTest, BackWhileDrivingPausesWithoutThePauseStepsAndResumesWithoutCountdown) {
     ToStartMenu();
-    Menu().EnvironmentSelection(static_cast<int>(EnumEnvironment::DESERT));
+    Menu().EnvironmentSelection(static_cast<int>(EnumEnvironment::CITY));
     ASSERT_EQ(Current(), EnumMenus::Playing);
     Car& car = *CarManager::Instance()->m_selectedCar;
     GameObject* mark = Ui::ChildAt(car.m_TyresParent, {4});
@@ -256,7 +256,7 @@ TEST_F(MenuFlowTest, TheDailyRewardPanelOpensByItselfOncePerProcessAndOnlyWhenCl
 
 TEST_F(MenuFlowTest, ReplayReloadsTheWholeSceneWhileTheProcessWideStateStays) {
     ToStartMenu();
-    Menu().EnvironmentSelection(static_cast<int>(EnumEnvironment::DESERT));
+    Menu().EnvironmentSelection(static_cast<int>(EnumEnvironment::CITY));
     GlobalInfo::g_PlayAgainCounter = 5;
     Game().m_DistanceCovered = 1.0f;
     Menu().SelectMenu(EnumMenus::Gameover);

@@ -144,12 +144,12 @@ TEST_F(PrefsLaunchTest, FirstRunLoadsTheDefaultsAndWritesTheRewardMomentAtOnce) 
     EXPECT_EQ(Car1().m_TyresLockedStatus, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Car1().m_BodyColor->GetColor("_NewColor"), Car1().m_Color);
 
-    for (const char* env : {"CITY", "GREEN_VILLAGE", "JUNGLE", "SNOWY"})
+    for (const char* env : {"DESERT", "GREEN_VILLAGE", "JUNGLE", "SNOWY"})
         EXPECT_EQ(PlayerPrefsManager::GetEnvironmentLocked(env), 0) << env;
-    EXPECT_EQ(PlayerPrefsManager::GetEnvironmentLocked("DESERT"), 1);
+    EXPECT_EQ(PlayerPrefsManager::GetEnvironmentLocked("CITY"), 1);
     EXPECT_EQ(Locks(),
               (std::map<std::string, int>{
-                  {"CITY", 0}, {"DESERT", 1}, {"GREEN_VILLAGE", 0}, {"JUNGLE", 0}, {"SNOWY", 0}}));
+                  {"CITY", 1}, {"DESERT", 0}, {"GREEN_VILLAGE", 0}, {"JUNGLE", 0}, {"SNOWY", 0}}));
 
     EXPECT_EQ(GlobalInfo::g_DailyRewardDateTime, "3:3:2027,10:20:30,0");
     const DateTimeInfo& r = GlobalInfo::g_LastRewardDateTime;
@@ -354,12 +354,13 @@ TEST_F(PrefsLaunchTest, DamagedEntriesLoseOnlyThemselves) {
 // Only what the record holds is written, under each environment's name, and read back so.
 TEST_F(PrefsLaunchTest, EnvironmentLocksSaveUnderTheirNamesAndLoadBack) {
     Launch();
-    world->m_Environments[0].m_Locked = 1; // CITY
-    world->m_Environments[1].m_Locked = 0; // DESERT
+    // The opposite of a new player's: what was saved wins over the defaults.
+    world->m_Environments[0].m_Locked = 0; // CITY
+    world->m_Environments[1].m_Locked = 1; // DESERT
     t.prefs->SetPlayerPrefsData(enumPlayerPrefsData::EnvironmentLockedStatus);
     Launch();
     EXPECT_EQ(Locks(),
               (std::map<std::string, int>{
-                  {"CITY", 1}, {"DESERT", 0}, {"GREEN_VILLAGE", 0}, {"JUNGLE", 0}, {"SNOWY", 0}}));
+                  {"CITY", 0}, {"DESERT", 1}, {"GREEN_VILLAGE", 0}, {"JUNGLE", 0}, {"SNOWY", 0}}));
 }
 } // namespace
