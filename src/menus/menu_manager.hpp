@@ -265,6 +265,9 @@ public:
     GameObject* m_BtnCarSelect = nullptr;
     GameObject* m_BtnCarBuy = nullptr; // first child: its price text
     GameObject* m_TouchAreaForCarSelection = nullptr;
+    // The selected car's name, and that it is owned or what it costs.
+    Text* m_TxtCarName = nullptr;
+    Text* m_TxtCarStatus = nullptr;
     std::shared_ptr<RenderTexture> m_RTBtnCar; // the car-selection camera draws the stage here
 
     // Customisation. m_PnlCustomize's second child holds the paint, tyre and upgrade tab

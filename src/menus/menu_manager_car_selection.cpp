@@ -5,6 +5,7 @@
 #include "menus/menu_manager.hpp"
 
 #include "game_flow/global_info.hpp"
+#include "platform/format.hpp"
 #include "platform/input.hpp"
 #include "platform/render.hpp"
 #include "platform/scheduler.hpp"
@@ -15,6 +16,8 @@
 #include "presentation/sounds_manager.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 using namespace GarageWidgets;
 
@@ -28,6 +31,15 @@ constexpr float kScrollRate = 10.0f;
 constexpr float kHighlightWait = 0.01f;
 // The highlighted car's photograph is taken against this grey.
 constexpr Color kSelectedCarBackground{190 / 255.0f, 190 / 255.0f, 190 / 255.0f, 1};
+// The car's status line: green once it is the player's, gold while it has a price.
+constexpr Color kOwnedColor{0.45f, 0.92f, 0.50f, 1};
+constexpr Color kPriceColor{1.0f, 0.82f, 0.26f, 1};
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
 
 // The buttons act for one finger (or the mouse, keys and pads, which have none): two fingers
 // on the screen are a pinch or an accident, not a choice.
@@ -129,6 +141,12 @@ void MenuManager::SetCarLockUnlockStatus() {
     CarManager* cars = CarManager::Instance();
     if (!cars || !cars->m_selectedCar) return;
     const Car& car = *cars->m_selectedCar;
+    if (m_TxtCarName && car.m_CarFull) m_TxtCarName->text = Upper(car.m_CarFull->name());
+    if (m_TxtCarStatus) {
+        m_TxtCarStatus->text =
+            car.m_CarLocked ? "PRICE " + Format::Int(car.m_CarPrice) + "$" : std::string("OWNED");
+        m_TxtCarStatus->color = car.m_CarLocked ? kPriceColor : kOwnedColor;
+    }
     if (car.m_CarLocked) {
         SetShown(m_SelectedCarOptions, false);
         SetShown(m_BtnCarBuy, true);

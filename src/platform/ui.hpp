@@ -6,6 +6,7 @@
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/listeners.hpp"
+#include "platform/ui/rect_mask.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/slider.hpp"

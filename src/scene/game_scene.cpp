@@ -106,7 +106,7 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     BuildEnvironments(scene, *environments, content.environments, world, camera);
     BuildAudioSources(scene, *sounds);
     FillSoundTables(*sounds, content.sounds);
-    BuildInterface(scene, *menu, *cars, content.links);
+    BuildInterface(scene, *menu, *cars, content.links, static_cast<int>(content.cars.size()));
 
     Transform* carsParent = scene.CreateGameObject("PlayerCars")->transform();
     const GarageParts garage = BuildGarage(scene, *menu, *cars, *cameras);

@@ -40,17 +40,9 @@ GameObject* SpecRow(Scene& scene, const std::string& name, Transform* parent) {
 
 } // namespace
 
-void BuildGarageTestWidgets(Scene& scene, MenuManager& menu, int cars) {
+void BuildGarageTestWidgets(Scene& scene, MenuManager& menu) {
     Transform* canvas = CreateCanvas(scene, "GarageTestCanvas")->transform();
-    GameObject* strip = Widget(scene, "CarsStrip", canvas, {1193, -400});
-    for (int i = 0; i < cars; ++i)
-        PictureButton(scene, "Car" + std::to_string(i), strip->transform(), -1193 + 119.2f * i);
-    menu.m_CarsButtonsParent = strip;
-    menu.m_SelectedCarOptions = Widget(scene, "SelectedCarOptions", canvas);
     menu.m_BtnCarSelect = Labelled(scene, "BtnCarSelect", canvas);
-    menu.m_BtnCarBuy = Labelled(scene, "BtnCarBuy", canvas);
-    // The stage: the upper two thirds of the screen.
-    menu.m_TouchAreaForCarSelection = Widget(scene, "TouchArea", canvas, {0, 180}, {1920, 720});
 
     menu.m_PnlCustomize = Widget(scene, "Customize", canvas);
     Widget(scene, "Header", menu.m_PnlCustomize->transform());
@@ -92,8 +84,7 @@ void GarageTest::SetUp() {
     content = LoadGameContent(DefaultContentDir());
     h = std::make_unique<Harness>([this](Scene& scene) {
         BuildGameScene(scene, content);
-        BuildGarageTestWidgets(scene, *MenuManager::Instance(),
-                               static_cast<int>(content.cars.size()));
+        BuildGarageTestWidgets(scene, *MenuManager::Instance());
     });
     TakeStartUpPhotographs();
     // The way on to the start menu is the menus' business, not these tests'.

@@ -1,5 +1,6 @@
-// The whole game scene from the shipped content, with the garage's widgets laid out the way the
-// garage code addresses them (the screens' looks are not what these tests are about).
+// The whole game scene from the shipped content: the car-selection screen as the game builds
+// it, and stand-ins for the customisation screen's widgets at the child positions its code
+// relies on.
 #pragma once
 
 #include "game_flow/global_info.hpp"
@@ -17,8 +18,8 @@
 
 #include <memory>
 
-// Stand-ins for the garage's widgets, at the child positions the garage code relies on.
-void BuildGarageTestWidgets(Scene& scene, MenuManager& menu, int cars);
+// Stand-ins for the customisation screen's widgets, at the child positions its code relies on.
+void BuildGarageTestWidgets(Scene& scene, MenuManager& menu);
 
 class GarageTest : public ::testing::Test {
 protected:

@@ -82,7 +82,7 @@ TEST_F(MenuFlowTest, APlayerGoesFromTheStartMenuToADriveAndBackToTheGarageByButt
     Press("Canvas/Start/BtnPlay");
     EXPECT_EQ(Current(), EnumMenus::CarSelection);
     EXPECT_EQ(Menu().m_Money->transform()->parent(), Menu().m_MenuCarSelection->transform());
-    Press("Canvas/CarSelection/BtnCarSelect");
+    Press("Canvas/CarSelection/SelectedCarOptions/BtnCarSelect");
     EXPECT_EQ(Current(), EnumMenus::TrafficSelection);
     Press("Canvas/TrafficSelection/BtnTwoWay");
     EXPECT_EQ(Current(), EnumMenus::EnvironmentSelection);

@@ -455,6 +455,34 @@ TEST(PointerRouting, PressReachesTheTopmostInteractableElement) {
     }
 }
 
+TEST(PointerRouting, AMaskLetsPressesReachOnlyWhatItShows) {
+    UiScene ui;
+    // A band from x 400 to 1000 with a mask; a strip of buttons inside it, the first across
+    // its left edge, the last beyond its right edge.
+    RectTransform* band = ui.At("Band", {700, 500}, {600, 200});
+    band->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* strip = ui.At("Strip", {0, 100}, {0, 0}, band);
+    for (int i = 0; i < 5; ++i)
+        ui.MakeButton("Car" + std::to_string(i), {250.0f * static_cast<float>(i), 0}, {200, 100},
+                      strip);
+    EXPECT_EQ(ui.Pressed({450, 500}), "Car0") << "its part within the band";
+    EXPECT_EQ(ui.Pressed({350, 500}), "") << "its part beyond the band";
+    EXPECT_EQ(ui.Pressed({900, 500}), "Car2");
+    EXPECT_EQ(ui.Pressed({1400, 500}), "") << "wholly beyond the band";
+    // Scrolled into the band, the last one takes presses there.
+    strip->setAnchoredPosition({-700, 100});
+    EXPECT_EQ(ui.Pressed({700, 500}), "Car4");
+
+    // Nested masks leave their overlap; no mask leaves none.
+    RectTransform* inner = ui.At("Inner", {600, 100}, {400, 400}, band);
+    inner->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* deep = ui.At("Deep", {0, 0}, {10, 10}, inner);
+    const std::optional<Rect> clip = RectMask2D::ClipFor(deep);
+    ASSERT_TRUE(clip.has_value());
+    ExpectRect(*clip, Rect(800, 400, 200, 200));
+    EXPECT_FALSE(RectMask2D::ClipFor(band).has_value());
+}
+
 TEST(PointerRouting, ReleaseOutsideOrInsideDecidesTheClick) {
     struct Step {
         PointerPhase phase;

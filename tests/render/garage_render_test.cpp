@@ -16,13 +16,7 @@ protected:
         PlayerPrefs::Close();
         content = LoadGameContent(DefaultContentDir());
         OpenContext(kW, kH);
-        Render(
-            [this](Scene& scene) {
-                BuildGameScene(scene, content);
-                BuildGarageTestWidgets(scene, *MenuManager::Instance(),
-                                       static_cast<int>(content.cars.size()));
-            },
-            1);
+        Render([this](Scene& scene) { BuildGameScene(scene, content); }, 1);
     }
     void TearDown() override {
         GlFixture::TearDown();

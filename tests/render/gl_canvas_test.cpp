@@ -105,6 +105,50 @@ TEST_F(GlCanvasTest, RawImagesAndGuiCommandsShowTheirTextures) {
     EXPECT_GT(At(100, kHeight - 45).r, 200);
 }
 
+TEST_F(GlCanvasTest, AMaskCutsItsChildrenAtItsEdges) {
+    // A band with a mask; a red picture across its left edge, a green one wholly outside it and
+    // a label hanging over its right edge. Only what lies within the band shows.
+    Render([&](Scene& scene) {
+        AddCamera(scene, {0, 0, -5}, {0, 0, 0}, kBack);
+        Transform* canvas = CreateCanvas(scene, "Canvas")->transform();
+        auto* band = AddElement<Image>(scene, canvas, {960, 540}, {800, 300});
+        band->color = Color(0, 0, 0, 0);
+        band->gameObject()->AddComponent<RectMask2D>();
+        Transform* b = band->transform();
+        // Children centred on canvas points: the band's lower left is (560, 390).
+        auto child = [&](Vector2 centre, Vector2 size) {
+            GameObject* go = CreateUIObject(scene, "Child", b);
+            auto* rt = static_cast<RectTransform*>(go->transform());
+            rt->setAnchorMin({0, 0});
+            rt->setAnchorMax({0, 0});
+            rt->setSizeDelta(size);
+            rt->setAnchoredPosition(centre - Vector2(560, 390));
+            return go;
+        };
+        child({560, 540}, {400, 200})->AddComponent<Image>()->color = Color::red();
+        child({200, 540}, {200, 200})->AddComponent<Image>()->color = Color::green();
+        auto* label = child({1360, 540}, {400, 250})->AddComponent<Text>();
+        label->text = "HHHH";
+        label->fontSize = 200;
+        label->alignment = TextAnchor::MiddleCenter;
+        label->color = Color::white();
+    });
+    Save("canvas_mask");
+    auto px = [](float units) { return static_cast<int>(Px(units)); };
+    EXPECT_GT(At(px(640), px(540)).r, 200) << "inside the band";
+    EXPECT_LT(At(px(480), px(540)).r, 30) << "left of the band";
+    EXPECT_LT(At(px(200), px(540)).g, 30) << "wholly outside";
+    int inkInside = 0, inkOutside = 0;
+    for (int y = px(440); y < px(640); ++y) {
+        for (int x = px(1180); x < px(1350); ++x)
+            inkInside += At(x, y).r > 128;
+        for (int x = px(1370); x < px(1560); ++x)
+            inkOutside += At(x, y).r > 128;
+    }
+    EXPECT_GT(inkInside, 50) << "the label's part within the band";
+    EXPECT_EQ(inkOutside, 0) << "the label's part beyond the band";
+}
+
 namespace {
 // Rows of the picture that hold text ink (bright pixels) inside a box of pixels.
 int InkHeight(const RgbaImage& img, int x0, int y0, int x1, int y1) {

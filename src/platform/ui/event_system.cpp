@@ -3,6 +3,7 @@
 #include "platform/scene/game_object.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_mask.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 
@@ -38,16 +39,21 @@ bool Catches(const GameObject* obj) {
 RectTransform* TopmostAt(RectTransform* rt, const Matrix4x4& parentWorld, Vector2 point) {
     if (!rt->gameObject()->activeSelf()) return nullptr;
     Matrix4x4 world = parentWorld * LocalMatrix(*rt);
+    // Geometry first: it is cheaper than looking through the components.
+    Vector2 f;
+    const bool inside = RectTransformUtility::FractionInCorners(rt->CornersWith(world), point, f) &&
+                        f.x >= 0.0f && f.x < 1.0f && f.y >= 0.0f && f.y < 1.0f;
+    // What a mask clips away cannot be pressed either.
+    if (!inside) {
+        const auto* mask = rt->gameObject()->GetComponent<RectMask2D>();
+        if (mask && mask->enabled()) return nullptr;
+    }
     const auto& kids = rt->children();
     for (std::size_t i = kids.size(); i-- > 0;) {
         if (!kids[i]->isRect()) continue;
         if (RectTransform* hit = TopmostAt(static_cast<RectTransform*>(kids[i]), world, point))
             return hit;
     }
-    // Geometry first: it is cheaper than looking through the components.
-    Vector2 f;
-    bool inside = RectTransformUtility::FractionInCorners(rt->CornersWith(world), point, f) &&
-                  f.x >= 0.0f && f.x < 1.0f && f.y >= 0.0f && f.y < 1.0f;
     return inside && Catches(rt->gameObject()) ? rt : nullptr;
 }
 

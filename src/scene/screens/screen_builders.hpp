@@ -9,8 +9,9 @@ class Transform;
 
 void BuildLoadingScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu);
 void BuildStartScreens(ScreenKit& kit, Transform* canvas, MenuManager& menu);
-void BuildGarageScreens(ScreenKit& kit, Transform* canvas, MenuManager& menu);
-void BuildCarSelectionScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu);
+// The car strip holds `cars` buttons.
+void BuildGarageScreens(ScreenKit& kit, Transform* canvas, MenuManager& menu, int cars);
+void BuildCarSelectionScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu, int cars);
 void BuildCustomizeScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu);
 void BuildChoiceScreens(ScreenKit& kit, Transform* canvas, MenuManager& menu);
 void BuildGameOverScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu);

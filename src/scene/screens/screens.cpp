@@ -10,7 +10,7 @@
 #include "scene/screens/screen_kit.hpp"
 
 GameObject* BuildInterface(Scene& scene, MenuManager& menu, CarManager& cars,
-                           const LinkContent& links) {
+                           const LinkContent& links, int carButtons) {
     ScreenKit kit(scene);
     GameObject* canvas = CreateCanvas(scene, "Canvas");
     Transform* root = canvas->transform();
@@ -21,7 +21,7 @@ GameObject* BuildInterface(Scene& scene, MenuManager& menu, CarManager& cars,
     // Back to front: later screens draw over earlier ones and take presses first.
     BuildDrivingScreens(kit, root, menu, cars);
     BuildStartScreens(kit, root, menu);
-    BuildGarageScreens(kit, root, menu);
+    BuildGarageScreens(kit, root, menu, carButtons);
     BuildChoiceScreens(kit, root, menu);
     BuildGameOverScreen(kit, root, menu);
     BuildSettingsScreen(kit, root, menu);

@@ -10,6 +10,7 @@ class GameObject;
 class MenuManager;
 class Scene;
 
-// `links` are the pages the start menu opens.
+// `links` are the pages the start menu opens; the garage's car strip gets `carButtons` buttons,
+// one per car of the content.
 GameObject* BuildInterface(Scene& scene, MenuManager& menu, CarManager& cars,
-                           const LinkContent& links = {});
+                           const LinkContent& links = {}, int carButtons = 0);

@@ -6,6 +6,7 @@
 #include "platform/render/texture.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_mask.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 #include <cstddef>
@@ -99,8 +100,46 @@ void GlCanvas::UploadAtlas() {
     m_atlas.MarkUploaded();
 }
 
-void GlCanvas::Push(const Quad& q, const Color& c, float hw, float hh, float radius, float kind,
+namespace {
+// Cuts an axis-aligned quad to the clip rectangle, carrying its texture and shape coordinates
+// along; false when nothing of it is left. A turned quad is kept whole unless it lies wholly
+// outside.
+bool ClipQuad(GlCanvas::Quad& q, const Rect& clip) {
+    Vector2 lo = q.corners[0], hi = q.corners[0];
+    for (const Vector2& c : q.corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    if (hi.x <= clip.xMin() || lo.x >= clip.xMax() || hi.y <= clip.yMin() || lo.y >= clip.yMax())
+        return false;
+    if (lo.x >= clip.xMin() && hi.x <= clip.xMax() && lo.y >= clip.yMin() && hi.y <= clip.yMax())
+        return true;
+    const Vector2* c = q.corners;
+    const bool aligned = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y &&
+                         c[1].y == c[2].y && c[0].x != c[3].x && c[0].y != c[1].y;
+    if (!aligned) return true;
+    auto at = [&](const Vector2(&a)[4], Vector2 p) {
+        const float tx = (p.x - c[0].x) / (c[3].x - c[0].x);
+        const float ty = (p.y - c[0].y) / (c[1].y - c[0].y);
+        return a[0] + (a[3] - a[0]) * tx + (a[1] - a[0]) * ty;
+    };
+    GlCanvas::Quad cut;
+    for (int i = 0; i < 4; ++i) {
+        // Each corner moved into the rectangle: the cut keeps the quad's own orientation.
+        cut.corners[i] =
+            glm::clamp(c[i], Vector2(clip.xMin(), clip.yMin()), Vector2(clip.xMax(), clip.yMax()));
+        cut.uv[i] = at(q.uv, cut.corners[i]);
+        cut.local[i] = at(q.local, cut.corners[i]);
+    }
+    q = cut;
+    return true;
+}
+} // namespace
+
+void GlCanvas::Push(const Quad& shape, const Color& c, float hw, float hh, float radius, float kind,
                     GLuint texture, float radial, float amount) {
+    Quad q = shape;
+    if (m_clip && !ClipQuad(q, *m_clip)) return;
     if (kind == 1 && texture != m_batchTexture) {
         if (!m_vertices.empty() && m_drawCalls) Flush(*m_drawCalls);
         m_batchTexture = texture;
@@ -234,6 +273,7 @@ void GlCanvas::Draw(Scene& scene, int width, int height, int& drawCalls) {
     glBindVertexArray(m_vao);
     m_batchTexture = 0;
     for (Graphic* g : Canvas::GraphicsInDrawOrder(scene)) {
+        m_clip = RectMask2D::ClipFor(g->transform());
         if (const auto* img = dynamic_cast<const Image*>(g))
             DrawImage(*img, img->sprite.get(), Rect(0, 0, 1, 1), img->cornerRadius);
         else if (const auto* raw = dynamic_cast<const RawImage*>(g))
@@ -241,6 +281,7 @@ void GlCanvas::Draw(Scene& scene, int width, int height, int& drawCalls) {
         else if (const auto* text = dynamic_cast<const Text*>(g))
             DrawText(*text);
     }
+    m_clip.reset();
     DrawGuiCommands();
     Flush(drawCalls);
     m_drawCalls = nullptr;

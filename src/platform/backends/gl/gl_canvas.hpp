@@ -6,6 +6,7 @@
 #include "platform/backends/gl/gl_program.hpp"
 #include "platform/math.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
     GLuint atlasTexture() const { return m_atlasTex; }
     const std::string& fontError() const { return m_fonts.error(); }
 
+    // A quad of the shape: corners in screen pixels, in the order bottom left, top left, top
+    // right, bottom right, with their texture coordinates.
+    struct Quad {
+        Vector2 corners[4];
+        Vector2 uv[4];
+        Vector2 local[4];
+    };
+
 private:
     struct Vertex {
         float x, y, u, v;
@@ -44,13 +53,6 @@ private:
         float hw, hh, radius,
             kind;           // half size in pixels, corner radius, 0 flat / 1 image / 2 glyph
         float fill, amount; // radial fill: 1 when on, and how much shows
-    };
-    // A quad of the shape: corners in screen pixels, in the order bottom left, top left, top
-    // right, bottom right, with their texture coordinates.
-    struct Quad {
-        Vector2 corners[4];
-        Vector2 uv[4];
-        Vector2 local[4];
     };
     void Push(const Quad& q, const Color& c, float hw, float hh, float radius, float kind,
               GLuint texture, float radial = 0, float amount = 1);
@@ -66,6 +68,8 @@ private:
     GlyphAtlas m_atlas;
     std::vector<Vertex> m_vertices;
     GLuint m_batchTexture = 0;
+    // Where the graphic being drawn may show (the masks above it), in screen pixels.
+    std::optional<Rect> m_clip;
     int m_width = 0, m_height = 0;
     int* m_drawCalls = nullptr;
 };
