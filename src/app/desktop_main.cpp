@@ -85,10 +85,11 @@ int RunDesktop(const Options& opts) {
 
     SessionTape::OpenPrefs();
     // House adverts fill in play. A picture shows the game alone, and a recorded or replayed
-    // session plays as it does headless, unless LANERUSH_ADS asks.
+    // session plays as it does headless, unless LANERUSH_ADS asks. A picture shows the screen
+    // asked for, so it never asks for a driver name either.
     const bool reproducible = picture || SessionTape::Recording() || SessionTape::Playing();
-    LocalServices services(
-        {AdsModeFromEnvironment(reproducible ? AdsMode::Off : AdsMode::Fill), seed, true});
+    LocalServices services({AdsModeFromEnvironment(reproducible ? AdsMode::Off : AdsMode::Fill),
+                            seed, true, !picture});
     int code = 0;
     try {
         std::optional<EnumMenus> menu;

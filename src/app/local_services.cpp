@@ -36,7 +36,8 @@ AdsMode AdsModeFromEnvironment(AdsMode fallback) {
 LocalServices::LocalServices(const LocalServicesOptions& options)
     : m_ads(std::make_unique<LocalAdsSdk>(options.ads, options.seed)),
       m_gameServices(std::make_unique<LocalGameServices>(
-          [] { return PlayerPrefs::isOpen() ? PlayerPrefs::path() : Paths::PrefsFile(); })),
+          [] { return PlayerPrefs::isOpen() ? PlayerPrefs::path() : Paths::PrefsFile(); },
+          options.askDriverName)),
       m_appServices(std::make_unique<LocalAppServices>(WhatTheGameNeeds(options.window))) {
     Sdks::SetAds(m_ads.get());
     Sdks::SetGameServices(m_gameServices.get());

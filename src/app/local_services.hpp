@@ -19,6 +19,8 @@ struct LocalServicesOptions {
     uint32_t seed = 1;
     // A window session checks the interface font too; without a window no text is drawn.
     bool window = false;
+    // The first sign-in may ask for a driver name; a picture run never asks.
+    bool askDriverName = true;
 };
 
 class LocalServices {

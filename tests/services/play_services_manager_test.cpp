@@ -77,6 +77,32 @@ TEST_F(PlayServicesTest, FirstSignInAsksForANameOnceAndLaterOnesAreSilent) {
     EXPECT_TRUE(GlobalInfo::g_IsGameServicesSignedIn);
 }
 
+// A picture run may not ask: it stays signed out without a panel, but a saved driver still
+// signs in.
+TEST_F(PlayServicesTest, ASessionThatMayNotAskSignsInOnlyWithASavedDriver) {
+    const auto relaunch = [this](bool mayAsk) {
+        GlobalInfo::g_IsGameServicesSignedIn = false;
+        Destroy(services->gameObject());
+        Step();
+        sdk = std::make_unique<LocalGameServices>([this] { return m_dir + "/prefs.sqlite3"; },
+                                                  mayAsk);
+        Sdks::SetGameServices(sdk.get());
+        StartServices();
+        Step();
+    };
+    Answer(std::nullopt);
+    relaunch(false);
+    EXPECT_FALSE(board().nameWanted());
+    EXPECT_FALSE(GlobalInfo::g_IsGameServicesSignedIn);
+    services->ShowLeaderBoard();
+    EXPECT_FALSE(board().nameWanted()) << "the leaderboard button asked all the same";
+
+    relaunch(true);
+    Answer("Blue Heron");
+    relaunch(false);
+    EXPECT_TRUE(GlobalInfo::g_IsGameServicesSignedIn);
+}
+
 TEST_F(PlayServicesTest, SayingNoLeavesThePlayerSignedOutAndTheirScoresUnposted) {
     Answer(std::nullopt);
     EXPECT_FALSE(GlobalInfo::g_IsGameServicesSignedIn);

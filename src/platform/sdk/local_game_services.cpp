@@ -16,7 +16,8 @@ std::string TodayUtc() {
 }
 } // namespace
 
-LocalGameServices::LocalGameServices(std::function<std::string()> file) : m_file(std::move(file)) {}
+LocalGameServices::LocalGameServices(std::function<std::string()> file, bool mayAsk)
+    : m_file(std::move(file)), m_mayAsk(mayAsk) {}
 
 LocalGameServices::~LocalGameServices() {
     GameServicesBoard::Get().Clear();
@@ -44,7 +45,7 @@ void LocalGameServices::Authenticate(SignInInteractivity interactivity,
         return onResult(SignInStatus::Success);
     }
     GameServicesBoard& board = GameServicesBoard::Get();
-    if (interactivity == SignInInteractivity::NoPrompt || board.nameWanted())
+    if (!m_mayAsk || interactivity == SignInInteractivity::NoPrompt || board.nameWanted())
         return onResult(SignInStatus::Canceled);
     board.AskName([this, onResult](std::optional<std::string> name) {
         if (!name || name->empty()) return onResult(SignInStatus::Canceled);

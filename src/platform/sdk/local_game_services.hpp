@@ -12,8 +12,10 @@
 
 class LocalGameServices final : public GameServicesSdk, public GameServicesPlatform {
 public:
-    // `file` names the SQLite file when asked (the preferences' file of the session).
-    explicit LocalGameServices(std::function<std::string()> file);
+    // `file` names the SQLite file when asked (the preferences' file of the session). Without
+    // `mayAsk` no sign-in asks for a name: a saved profile still signs in, anything else is
+    // cancelled (a picture of a screen must show that screen, not the sign-in panel).
+    explicit LocalGameServices(std::function<std::string()> file, bool mayAsk = true);
     ~LocalGameServices() override;
 
     void InitializeInstance(const GameServicesConfig& config) override;
@@ -38,6 +40,7 @@ private:
 
     std::function<std::string()> m_file;
     std::string m_player;
+    bool m_mayAsk = true;
     bool m_debug = false;
     bool m_said = false;
     int m_initialisations = 0;
