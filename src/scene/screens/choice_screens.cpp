@@ -26,7 +26,7 @@ constexpr EnvironmentCard kEnvironments[] = {
 };
 
 void BuildTrafficSelection(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
-    GameObject* screen = kit.Screen("TrafficSelection", canvas, &kScrim);
+    GameObject* screen = kit.BackdropScreen("TrafficSelection", canvas);
     menu.m_MenuTrafficSelection = screen;
     Transform* t = screen->transform();
     kit.Header(t, "TRAFFIC", true);
@@ -58,11 +58,11 @@ void BuildTrafficSelection(ScreenKit& kit, Transform* canvas, MenuManager& menu)
 // Children: the dim backdrop's header first (title, Back), then the row of environments as
 // the third child, as the lock overlays are found there.
 void BuildEnvironmentSelection(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
-    GameObject* screen = kit.Screen("EnvironmentSelection", canvas, &kScrim);
+    GameObject* screen = kit.BackdropScreen("EnvironmentSelection", canvas);
     menu.m_MenuEnvironmentSelection = screen;
     Transform* t = screen->transform();
     kit.Header(t, "ENVIRONMENT", true); // children 0 (Back) and 1 (title)
-    constexpr float kCardW = 250, kCardH = 420, kGap = 18;
+    constexpr float kCardW = 250, kCardH = 500, kGap = 18;
     GameObject* row = kit.Strip("Environments", t, kCentre, {0, -60}, {1400, kCardH});
     for (int i = 0; i < 5; ++i) {
         const EnvironmentCard& e = kEnvironments[i];

@@ -28,8 +28,7 @@ Text* Row(ScreenKit& kit, Transform* parent, const std::string& name, float y) {
 
 void BuildGameOverScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     // Opaque: the road world is put away while the summary shows.
-    constexpr Color kBackdrop{0.05f, 0.07f, 0.12f, 1.0f};
-    GameObject* screen = kit.Screen("GameOver", canvas, &kBackdrop);
+    GameObject* screen = kit.BackdropScreen("GameOver", canvas);
     menu.m_MenuGameOver = screen;
     Transform* t = screen->transform();
     // Children 0 to 2: the card, the title, the cash-earned banner (its text first).
@@ -68,6 +67,7 @@ void BuildGameOverScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
         if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowRewardedAdContinue();
     });
     advert->setInteractable(false); // until its advert has loaded
+    ScreenKit::DimWhileDisabled(advert);
     menu.m_BtnRewardedContinue = advert->gameObject();
     Button* cont = kit.TextButton(
         "BtnContinue", t, "CONTINUE " + std::to_string(GlobalInfo::g_ContinueUsingCashPrice) + "$",

@@ -101,10 +101,10 @@ GameServicesScreens* BuildGameServicesScreens(ScreenKit& kit, Transform* canvas)
     GameObject* board = kit.Screen("PnlLeaderboard", canvas, &kScrim);
     screens->m_PnlLeaderboard = board;
     Transform* b = board->transform();
-    kit.Card("Card", b, kCentre, {0, 0}, {1600, 960});
+    kit.Card("Card", b, kCentre, {0, 0}, {1400, 960});
     kit.Label("TxtTitle", b, "BEST RUNS", kHeadingSize, kCentre, {0, 410}, {1000, 80});
-    const float columns[6] = {-700, -520, -300, 60, 300, 560};
-    const float widths[6] = {120, 200, 340, 220, 240, 240};
+    const float columns[6] = {-650, -560, -370, -30, 220, 450};
+    const float widths[6] = {90, 190, 340, 250, 230, 200};
     const char* heads[6] = {"", "SCORE", "DRIVER", "CAR", "PLACE", "DATE"};
     for (int c = 0; c < 6; ++c)
         kit.Label(std::string("Head") + heads[c], b, heads[c], kSmallSize - 4, kCentre,

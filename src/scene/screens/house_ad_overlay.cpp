@@ -124,22 +124,22 @@ HouseAdOverlay* BuildHouseAdOverlay(ScreenKit& kit, Transform* canvas) {
     GameObject* full = kit.Screen("FullScreen", t, &shade);
     overlay->m_FullScreen = full;
     Transform* f = full->transform();
-    kit.Card("Card", f, kCentre, {0, 0}, {1500, 820}, kCard, 40);
+    kit.Card("Card", f, kCentre, {0, 0}, {1380, 820}, kCard, 40);
     overlay->m_Swatch =
-        kit.Picture("Swatch", f, kCentre, {-380, 0}, {640, 640}, kit.icons.shade, kPrimary, 30);
-    kit.Picture("Play", f, kCentre, {-380, 0}, {180, 180}, kit.icons.play, Color(1, 1, 1, 0.8f));
-    overlay->m_Kicker = kit.Label("Kicker", f, "", kBodySize, kCentre, {330, 200}, {700, 60},
+        kit.Picture("Swatch", f, kCentre, {-350, 0}, {600, 600}, kit.icons.shade, kPrimary, 30);
+    kit.Picture("Play", f, kCentre, {-350, 0}, {180, 180}, kit.icons.play, Color(1, 1, 1, 0.8f));
+    overlay->m_Kicker = kit.Label("Kicker", f, "", kBodySize, kCentre, {330, 200}, {660, 60},
                                   TextAnchor::MiddleLeft, kGold);
     overlay->m_Headline = kit.Label("Headline", f, "", kTitleSize - 12, kCentre, {330, 110},
-                                    {700, 100}, TextAnchor::MiddleLeft);
-    overlay->m_Line = kit.Label("Line", f, "", kBodySize - 6, kCentre, {330, -30}, {700, 130},
+                                    {660, 100}, TextAnchor::MiddleLeft);
+    overlay->m_Line = kit.Label("Line", f, "", kBodySize - 6, kCentre, {330, -30}, {660, 130},
                                 TextAnchor::UpperLeft, kTextDim);
-    overlay->m_Countdown = kit.Label("Countdown", f, "", kBodySize, kCentre, {330, -250}, {700, 60},
+    overlay->m_Countdown = kit.Label("Countdown", f, "", kBodySize, kCentre, {330, -250}, {660, 60},
                                      TextAnchor::MiddleLeft, kTextDim);
-    kit.Label("AdTag", f, "AD", kSmallSize - 6, kCentre, {690, 370}, {80, 40},
+    kit.Label("AdTag", f, "AD", kSmallSize - 6, kCentre, {630, 370}, {80, 40},
               TextAnchor::MiddleCenter, kTextDim);
     overlay->m_BtnClose =
-        kit.TextButton("BtnClose", f, "CLOSE", kCentre, {560, -250}, {280, 120}, kNeutral);
+        kit.TextButton("BtnClose", f, "CLOSE", kCentre, {520, -250}, {280, 120}, kNeutral);
     ScreenKit::OnClick(overlay->m_BtnClose, [] { HouseAdBoard::Get().PressClose(); });
     full->SetActive(false);
     return overlay;

@@ -7,10 +7,38 @@
 #include "platform/ui/slider.hpp"
 
 #include <utility>
+#include <vector>
 
 namespace {
 // A held control darkens to this share of its colour.
 constexpr float kHeldShade = 0.7f;
+
+// Keeps a button's look in step with whether it can be pressed: the colours it was built
+// with while it can, a grey, half-clear version while it cannot.
+class DisabledLook : public ComponentOf<DisabledLook> {
+public:
+    void Remember() {
+        m_graphics.clear();
+        for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>(true))
+            m_graphics.push_back({g, g->color});
+    }
+    void LateUpdate() override {
+        auto* button = gameObject()->GetComponent<Button>();
+        const bool on = button && button->interactable();
+        for (auto& [graphic, normal] : m_graphics) {
+            if (!graphic) continue;
+            const float grey = (normal.r + normal.g + normal.b) / 3.0f * 0.7f;
+            graphic->color = on ? normal : Color(grey, grey, grey, normal.a * 0.55f);
+        }
+    }
+    void OnCloned(const CloneMap& map) override {
+        for (auto& entry : m_graphics)
+            entry.first = map.Remap(entry.first.get());
+    }
+
+private:
+    std::vector<std::pair<ObjectRef<Graphic>, Color>> m_graphics;
+};
 } // namespace
 
 ScreenKit::ScreenKit(Scene& s)
@@ -54,6 +82,12 @@ GameObject* ScreenKit::Screen(const std::string& name, Transform* parent, const 
     GameObject* obj = CreateUIObject(scene, name, parent);
     Fill(obj);
     if (tint) obj->AddComponent<Image>()->color = *tint;
+    return obj;
+}
+
+GameObject* ScreenKit::BackdropScreen(const std::string& name, Transform* parent) {
+    GameObject* obj = Screen(name, parent, &Kit::kBackdrop);
+    obj->GetComponent<Image>()->sprite = icons.shade;
     return obj;
 }
 
@@ -105,7 +139,7 @@ Text* ScreenKit::Header(Transform* parent, const std::string& title, bool back) 
         OnClick(b, &MenuManager::OnBtnBackClick);
     }
     Text* t =
-        Label("TxtTitle", parent, title, Kit::kTitleSize, Kit::kTopCentre, {0, -110}, {1100, 130});
+        Label("TxtTitle", parent, title, Kit::kTitleSize, Kit::kTopCentre, {0, -110}, {1000, 130});
     return t;
 }
 
@@ -166,7 +200,7 @@ Button* ScreenKit::Toggle(const std::string& name, Transform* parent, const std:
 Slider* ScreenKit::MakeSlider(const std::string& name, Transform* parent, Vector2 anchor,
                               Vector2 position, float width, float minValue, float maxValue,
                               bool wholeNumbers) {
-    constexpr float kHeight = 96, kTrack = 22, kHandle = 72;
+    constexpr float kHeight = Kit::kTouch, kTrack = 22, kHandle = 72;
     GameObject* obj = CreateUIObject(scene, name, parent);
     Place(obj, anchor, position, {width, kHeight});
     // The whole height takes presses, so a finger need not find the thin track.
@@ -206,6 +240,12 @@ void ScreenKit::OnClick(Button* button, void (MenuManager::*operation)()) {
     button->onClick.AddListener([operation] {
         if (MenuManager* m = MenuManager::Instance()) (m->*operation)();
     });
+}
+
+void ScreenKit::DimWhileDisabled(Button* button) {
+    auto* look = button->gameObject()->AddComponent<DisabledLook>();
+    look->Remember();
+    look->LateUpdate(); // right from the first frame
 }
 
 void ScreenKit::Hold(Button* button, std::function<void()> down, std::function<void()> up) {

@@ -27,6 +27,8 @@ namespace Kit {
 // The palette. Dark glass cards over the 3D sets; one warm colour for the action a screen
 // leads to, one cool colour for the other choices.
 inline constexpr Color kScrim{0.02f, 0.03f, 0.06f, 0.68f};
+// Behind the screens that stand on no 3D set: opaque, so nothing of a hidden set shows through.
+inline constexpr Color kBackdrop{0.13f, 0.17f, 0.27f, 1.0f};
 inline constexpr Color kGlass{0.04f, 0.05f, 0.08f, 0.62f};
 inline constexpr Color kCard{0.09f, 0.11f, 0.17f, 0.94f};
 inline constexpr Color kCardRaised{0.15f, 0.18f, 0.26f, 1.0f};
@@ -79,6 +81,8 @@ public:
 
     // A full-screen container; with a colour it also blocks presses to what lies beneath.
     GameObject* Screen(const std::string& name, Transform* parent, const Color* tint = nullptr);
+    // A full-screen container on the opaque backdrop, lighter at the top.
+    GameObject* BackdropScreen(const std::string& name, Transform* parent);
     // A rounded, softly shaded card; takes no presses.
     Image* Card(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position,
                 Vector2 size, Color color = Kit::kCard, float radius = 36);
@@ -126,6 +130,8 @@ public:
     static void OnClick(Button* button, std::function<void()> action);
     // Calls a MenuManager operation on the scene's current menu controller.
     static void OnClick(Button* button, void (MenuManager::*operation)());
+    // Greys the button and what it carries while it cannot be pressed (an advert not loaded).
+    static void DimWhileDisabled(Button* button);
     // A control held down: `down` on press, `up` on release wherever the finger lifts. It
     // darkens while held, so a finger that covers it still feels the press in the picture.
     static void Hold(Button* button, std::function<void()> down, std::function<void()> up);

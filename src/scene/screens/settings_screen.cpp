@@ -16,7 +16,7 @@
 namespace {
 using namespace Kit;
 
-constexpr float kRowW = 1160, kRowH = 110;
+constexpr float kRowW = 1160, kRowH = kTouch;
 // The density slider's range; the stored density is its value truncated.
 constexpr float kDensityMin = 2, kDensityMax = 16;
 
@@ -54,27 +54,27 @@ GameObject* ModeRow(ScreenKit& kit, Transform* parent, const char* name, const c
 } // namespace
 
 void BuildSettingsScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
-    GameObject* screen = kit.Screen("Settings", canvas, &kScrim);
+    GameObject* screen = kit.BackdropScreen("Settings", canvas);
     menu.m_PnlSettings = screen;
     Transform* t = screen->transform();
-    kit.Card("Card", t, kCentre, {0, -50}, {1300, 760});
+    kit.Card("Card", t, kCentre, {0, -20}, {1300, 720});
     kit.Header(t, "SETTINGS", true);
 
     menu.m_BtnSettingMusic =
-        SoundRow(kit, t, "BtnSettingMusic", "MUSIC", kit.icons.music, 240, 0, true);
+        SoundRow(kit, t, "BtnSettingMusic", "MUSIC", kit.icons.music, 250, 0, true);
     menu.m_BtnSettingSound =
-        SoundRow(kit, t, "BtnSettingSound", "SOUND", kit.icons.speaker, 110, 1, false);
+        SoundRow(kit, t, "BtnSettingSound", "SOUND", kit.icons.speaker, 115, 1, false);
     menu.m_BtnSettingTilt =
         ModeRow(kit, t, "BtnSettingTilt", "STEERING", -20, &CarManager::SwitchSteeringControls);
-    menu.m_BtnSettingAcceleration = ModeRow(kit, t, "BtnSettingAcceleration", "PEDALS", -150,
+    menu.m_BtnSettingAcceleration = ModeRow(kit, t, "BtnSettingAcceleration", "PEDALS", -155,
                                             &CarManager::SwitchAccelerationControls);
 
-    kit.Label("TxtTrafficDensity", t, "TRAFFIC", kButtonSize, kCentre, {-kRowW / 2 + 150, -280},
+    kit.Label("TxtTrafficDensity", t, "TRAFFIC", kButtonSize, kCentre, {-kRowW / 2 + 150, -290},
               {300, kRowH}, TextAnchor::MiddleLeft);
-    Slider* density = kit.MakeSlider("SldrTrafficDensity", t, kCentre, {60, -280}, 680, kDensityMin,
+    Slider* density = kit.MakeSlider("SldrTrafficDensity", t, kCentre, {60, -290}, 680, kDensityMin,
                                      kDensityMax, false);
     Text* value = kit.Label("TxtTrafficDensityValue", t, "", kButtonSize, kCentre,
-                            {kRowW / 2 - 80, -280}, {160, kRowH}, TextAnchor::MiddleRight, kGold);
+                            {kRowW / 2 - 80, -290}, {160, kRowH}, TextAnchor::MiddleRight, kGold);
     density->onValueChanged.AddListener([value](float v) {
         value->text = Format::Int(static_cast<long long>(v));
         if (MenuManager* m = MenuManager::Instance()) m->OnSliderChangeTrafficDensity();

@@ -19,15 +19,16 @@ using namespace Kit;
 
 constexpr Color kNight{0.05f, 0.07f, 0.12f, 1.0f};
 
-// The game's name in two lines of weight, for the loading screen and the start menu.
+// The game's name in two lines of weight, for the loading screen and the start menu; `width`
+// is the room the words take, so the wallet beside it stays clear on a narrow screen.
 void Logo(ScreenKit& kit, Transform* parent, Vector2 anchor, Vector2 position, float scale,
-          TextAnchor alignment) {
+          float width, TextAnchor alignment) {
     Text* name = kit.Label("TxtLogo", parent, "LANE RUSH", static_cast<int>(120 * scale), anchor,
-                           position, {1000 * scale, 150 * scale}, alignment, kPrimary);
+                           position, {width * scale, 150 * scale}, alignment, kPrimary);
     AddTextShadows(kit.scene, name, 1, 6 * scale);
     Text* tagline = kit.Label(
         "TxtTagline", parent, "ENDLESS TRAFFIC RACER", static_cast<int>(36 * scale), anchor,
-        position + Vector2(0, -100 * scale), {1000 * scale, 50 * scale}, alignment, kText);
+        position + Vector2(0, -105 * scale), {width * scale, 50 * scale}, alignment, kText);
     AddTextShadows(kit.scene, tagline, 1, 3 * scale);
 }
 } // namespace
@@ -36,7 +37,7 @@ void BuildLoadingScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     GameObject* loading = kit.Screen("Loading", canvas, &kNight);
     menu.m_PnlLoading = loading;
     Transform* t = loading->transform();
-    Logo(kit, t, kCentre, {0, 90}, 1.2f, TextAnchor::MiddleCenter);
+    Logo(kit, t, kCentre, {0, 90}, 1.2f, 1000, TextAnchor::MiddleCenter);
 
     constexpr float kBar = 900;
     kit.Picture("ProgressTrack", t, kBottomCentre, {0, 180}, {kBar, 28}, nullptr,
@@ -60,7 +61,9 @@ void BuildStartMenu(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     GameObject* start = kit.Screen("Start", canvas);
     menu.m_MenuStart = start;
     Transform* t = start->transform();
-    Logo(kit, t, kTopLeft, {kEdge + 10 + 500 * 0.85f, -kEdge - 70}, 0.85f, TextAnchor::MiddleLeft);
+    constexpr float kLogoScale = 0.75f, kLogoWidth = 790;
+    Logo(kit, t, kTopLeft, {kEdge + 10 + kLogoWidth * kLogoScale / 2, -kEdge - 70}, kLogoScale,
+         kLogoWidth, TextAnchor::MiddleLeft);
 
     Button* play = kit.MakeButton("BtnPlay", t, kBottomRight, {-kEdge - 280, kEdge + 95},
                                   {560, 190}, kPrimary);
@@ -69,8 +72,8 @@ void BuildStartMenu(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     ScreenKit::OnClick(play, &MenuManager::OnBtnPlayClick);
 
     // Above Play: cash for watching an advert.
-    Button* cash = kit.MakeButton("BtnRewardedCash", t, kBottomRight, {-kEdge - 280, kEdge + 270},
-                                  {560, 110}, kSecondary);
+    Button* cash = kit.MakeButton("BtnRewardedCash", t, kBottomRight, {-kEdge - 280, kEdge + 275},
+                                  {560, kTouch}, kSecondary);
     kit.Icon(cash->gameObject(), kit.icons.play, 0.45f, {-200, 0});
     kit.Label("Label", cash->transform(),
               "WATCH AD  +" + std::to_string(MyAdsManager::kCashReward) + "$", kBodySize, kCentre,
@@ -79,6 +82,7 @@ void BuildStartMenu(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
         if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowRewardedAdCash();
     });
     cash->setInteractable(false); // until its advert has loaded
+    ScreenKit::DimWhileDisabled(cash);
     menu.m_BtnRewardedCash = cash->gameObject();
 
     // A column of round buttons on the left: daily reward, settings, exit.
@@ -97,39 +101,46 @@ void BuildStartMenu(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     for (int i = 2; i >= 0; --i) {
         Button* b = kit.IconButton(column[i].name, t, column[i].icon, kBottomLeft, {kEdge + 80, y},
                                    150, column[i].color);
-        kit.Label("Caption", b->transform(), column[i].caption, kSmallSize, kBottomCentre, {0, -22},
-                  {220, 40}, TextAnchor::MiddleCenter, kTextDim);
+        // Shadowed: the caption stands on the road, light or dark.
+        Text* caption = kit.Label("Caption", b->transform(), column[i].caption, kSmallSize,
+                                  kBottomCentre, {0, -22}, {220, 40});
+        AddTextShadows(kit.scene, caption, 1, 3);
         ScreenKit::OnClick(b, column[i].op);
         y += 210;
     }
 
-    // The links, small, along the bottom.
-    Button* privacy = kit.TextButton("BtnPrivacyPolicy", t, "Privacy Policy", kBottomLeft,
-                                     {kEdge + 380, kEdge + 50}, {300, 100}, kGlass, kSmallSize);
-    ScreenKit::OnClick(privacy, &MenuManager::OnBtnPrivacyPolicy);
-    Button* rate = kit.TextButton("BtnRateUs", t, "Rate Us", kBottomLeft, {kEdge + 700, kEdge + 50},
-                                  {300, 100}, kGlass, kSmallSize);
-    kit.Icon(rate->gameObject(), kit.icons.star, 0.4f, {-105, 0})->color = kGold;
-    ScreenKit::OnClick(rate, &MenuManager::OnBtnRateUs);
+    // The quieter buttons stand in a column above the advert, right of the car on any screen
+    // shape, each with its icon on the left and its words beside it.
+    constexpr float kLinkW = 330, kLinkGap = 14;
+    auto link = [&](const char* name, const char* caption, std::shared_ptr<Texture> icon, int row) {
+        const float y =
+            kEdge + 275 + kTouch / 2 + kLinkGap + kTouch / 2 + row * (kTouch + kLinkGap);
+        Button* b = kit.MakeButton(name, t, kBottomRight, {-kEdge - kLinkW / 2, y},
+                                   {kLinkW, kTouch}, kGlass);
+        kit.Icon(b->gameObject(), std::move(icon), 0.4f, {-kLinkW / 2 + 50, 0})->color = kGold;
+        kit.Label("Label", b->transform(), caption, kSmallSize + 2, kLeftMiddle,
+                  {100 + (kLinkW - 120) / 2, 0}, {kLinkW - 120, kTouch}, TextAnchor::MiddleLeft);
+        return b;
+    };
     // The best runs; signed out, the first press signs in.
-    Button* board = kit.TextButton("BtnLeaderBoard", t, "Best Runs", kBottomLeft,
-                                   {kEdge + 1020, kEdge + 50}, {300, 100}, kGlass, kSmallSize);
-    kit.Icon(board->gameObject(), kit.icons.coin, 0.4f, {-105, 0})->color = kGold;
-    ScreenKit::OnClick(board, [] {
+    ScreenKit::OnClick(link("BtnLeaderBoard", "Best Runs", kit.icons.coin, 2), [] {
         if (PlayServicesManager* services = PlayServicesManager::Instance())
             services->ShowLeaderBoard();
     });
+    ScreenKit::OnClick(link("BtnRateUs", "Rate Us", kit.icons.star, 1), &MenuManager::OnBtnRateUs);
+    ScreenKit::OnClick(link("BtnPrivacyPolicy", "Privacy", kit.icons.lock, 0),
+                       &MenuManager::OnBtnPrivacyPolicy);
     start->SetActive(false);
 }
 
 void BuildExit(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
-    GameObject* exit = kit.Screen("Exit", canvas, &kScrim);
+    GameObject* exit = kit.BackdropScreen("Exit", canvas);
     menu.m_PnlExit = exit;
     Transform* t = exit->transform();
     kit.Card("Card", t, kCentre, {0, 0}, {960, 560});
     kit.Picture("Icon", t, kCentre, {0, 170}, {120, 120}, kit.icons.power, kDanger);
     kit.Label("TxtQuestion", t, "Leave the road?", kHeadingSize + 10, kCentre, {0, 50}, {900, 100});
-    kit.Label("TxtDetail", t, "Your cash and cars are saved.", kBodySize, kCentre, {0, -25},
+    kit.Label("TxtDetail", t, "Your cash and cars are saved.", kBodySize, kCentre, {0, -40},
               {900, 60}, TextAnchor::MiddleCenter, kTextDim);
     Button* no = kit.TextButton("BtnNo", t, "STAY", kCentre, {-210, -160}, {380, 140}, kGo);
     ScreenKit::OnClick(no, &MenuManager::BtnExitNo);
@@ -156,12 +167,12 @@ void BuildDailyReward(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
         Button* tile = kit.MakeButton("Day" + std::to_string(i), t, kCentre, {x, y},
                                       {kTileW, kTileH}, last ? kPrimary : kCardRaised);
         // The reward's state; the ready text grows to 1.7 times this size.
-        kit.Label("Text", tile->transform(), "", 20, kBottomCentre, {0, 36}, {kTileW - 24, 56});
+        kit.Label("Text", tile->transform(), "", 24, kBottomCentre, {0, 36}, {kTileW - 24, 56});
         kit.Label("Day", tile->transform(), "DAY " + std::to_string(i + 1), kSmallSize, kTopCentre,
-                  {0, -32}, {kTileW, 50}, TextAnchor::MiddleCenter, kTextDim);
+                  {0, -32}, {kTileW, 50}, TextAnchor::MiddleCenter, last ? kText : kTextDim);
         kit.Picture("Coin", tile->transform(), kCentre, {-95, 10}, {76, 76}, kit.icons.coin, kGold);
         kit.Label("Amount", tile->transform(), std::to_string(i * 100 + 100) + "$", 48, kCentre,
-                  {35, 10}, {170, 70}, TextAnchor::MiddleCenter, kCash);
+                  {35, 10}, {170, 70}, TextAnchor::MiddleCenter, last ? kText : kCash);
         tile->onClick.AddListener([i] {
             if (MenuManager* m = MenuManager::Instance()) m->OnBtnGetYourDailyRewardClick(i);
         });

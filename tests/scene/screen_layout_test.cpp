@@ -1,0 +1,220 @@
+// Every screen outside the garage and the drive at the window shapes players use (16:9, 4:3,
+// 21:9): what a player reads or presses lies on screen, nothing of it on top of anything else,
+// and everything a finger presses is at least a fingertip on each side.
+#include "game_flow/game_manager.hpp"
+#include "menus/menu_manager.hpp"
+#include "platform/sdk/game_services_board.hpp"
+#include "platform/sdk/house_ad_board.hpp"
+#include "platform/ui.hpp"
+#include "scene/game_scene_fixture.hpp"
+#include "scene/screens/screen_kit.hpp"
+#include "scene/text_shadow.hpp"
+#include "world/start_menu_anims.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(static_cast<int>(r.x)) + ", " +
+           std::to_string(static_cast<int>(r.y)) + ") " +
+           std::to_string(static_cast<int>(r.width)) + "x" +
+           std::to_string(static_cast<int>(r.height));
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    // A pixel of contact is not a covering.
+    return a.x + 1 < b.xMax() && b.x + 1 < a.xMax() && a.y + 1 < b.yMax() && b.y + 1 < a.yMax();
+}
+
+bool Inside(const Transform* t, const Transform* ancestor) {
+    for (; t; t = t->parent())
+        if (t == ancestor) return true;
+    return false;
+}
+
+std::string PathOf(const GameObject* obj) {
+    std::string path = obj->name();
+    for (const Transform* t = obj->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+class ScreenLayoutTest : public GameSceneTest {
+protected:
+    void TearDown() override {
+        HouseAdBoard::Get().Clear();
+        GameServicesBoard::Get().Clear();
+        GameSceneTest::TearDown();
+    }
+    MenuManager& Menu() { return *MenuManager::Instance(); }
+
+    struct Element {
+        GameObject* obj;
+        Rect rect;
+        bool pressable;
+    };
+    // What a player reads or presses under `root` now: controls and non-empty texts.
+    static void Seen(GameObject* obj, std::vector<Element>& out) {
+        if (!obj->activeInHierarchy() || Scrolls(obj)) return;
+        auto* control = obj->GetComponent<Selectable>();
+        auto* text = obj->GetComponent<Text>();
+        if (!obj->GetComponent<TextShadow>() && (control || (text && !text->text.empty())))
+            out.push_back({obj, static_cast<RectTransform*>(obj->transform())->ScreenRect(),
+                           control != nullptr});
+        for (int i = 0; i < obj->transform()->childCount(); ++i)
+            Seen(obj->transform()->GetChild(i)->gameObject(), out);
+    }
+    // The start menu's banner pieces run across the screen and out of it on purpose.
+    static bool Scrolls(const GameObject* obj) {
+        const StartMenuAnims* anims = StartMenuAnims::Instance();
+        if (!anims) return false;
+        for (const RectTransform* piece : anims->m_PnlStencilBannerName)
+            if (piece == obj->transform()) return true;
+        return false;
+    }
+    static std::vector<Element> Seen(GameObject* root) {
+        std::vector<Element> out;
+        Seen(root, out);
+        return out;
+    }
+
+    void ExpectLaidOut(GameObject* root, int width, int height) {
+        ASSERT_NE(root, nullptr);
+        ASSERT_TRUE(root->activeInHierarchy()) << root->name() << " is not showing";
+        const float scale = static_cast<float>(height) / 1080.0f;
+        const std::vector<Element> seen = Seen(root);
+        EXPECT_FALSE(seen.empty());
+        for (size_t i = 0; i < seen.size(); ++i) {
+            const Element& a = seen[i];
+            const std::string name = PathOf(a.obj) + " " + Describe(a.rect);
+            EXPECT_TRUE(a.rect.x >= -0.5f && a.rect.y >= -0.5f && a.rect.xMax() <= width + 0.5f &&
+                        a.rect.yMax() <= height + 0.5f)
+                << name << " leaves the screen";
+            if (a.pressable) {
+                EXPECT_GE(std::min(a.rect.width, a.rect.height), Kit::kTouch * scale - 0.5f)
+                    << name << " is too small for a finger";
+            }
+            for (size_t j = i + 1; j < seen.size(); ++j) {
+                const Element& b = seen[j];
+                // A button's own caption and icon lie on it.
+                if (Inside(a.obj->transform(), b.obj->transform()) ||
+                    Inside(b.obj->transform(), a.obj->transform()))
+                    continue;
+                EXPECT_FALSE(Overlap(a.rect, b.rect))
+                    << name << " covers " << PathOf(b.obj) << " " << Describe(b.rect);
+            }
+        }
+    }
+};
+
+TEST_F(ScreenLayoutTest, EveryScreenFitsApartAtEveryWindowShape) {
+    for (int i = 0; i < 600 && Menu().m_SelectedMenu != EnumMenus::Start; ++i)
+        h->Step();
+    ASSERT_EQ(Menu().m_SelectedMenu, EnumMenus::Start);
+    MenuManager& m = Menu();
+    auto find = [this](const char* path) { return h->FindPath(path); };
+    auto menu = [&m](EnumMenus which) {
+        return [&m, which] {
+            m.SelectMenu(EnumMenus::Start);
+            m.SelectMenu(which);
+        };
+    };
+    // A long run's figures, so the rows hold the widest numbers they show.
+    auto longRun = [this, &m] {
+        GameManager& game = *GameManager::Instance();
+        game.m_DistanceCovered = 123.4f;
+        game.m_CloseCalls = 1234;
+        game.m_TimeAboveHundred = 4567.8f;
+        game.m_TimeInOppositeLane = 3456.7f;
+        GlobalInfo::g_Money = 98765432;
+        m.SelectMenu(EnumMenus::Gameover);
+    };
+    const std::vector<LeaderboardEntry> best(
+        10, {9876543, "Midnight Thunderbolt", "Sunset Cruiser", "Green Village", "2026-12-24"});
+
+    const struct {
+        const char* screen;
+        std::function<void()> open;
+        std::function<GameObject*()> root;
+    } screens[] = {
+        {"loading", menu(EnumMenus::Loading), [&] { return m.m_PnlLoading; }},
+        {"start menu", menu(EnumMenus::Start), [&] { return m.m_MenuStart; }},
+        {"traffic", menu(EnumMenus::TrafficSelection), [&] { return m.m_MenuTrafficSelection; }},
+        {"environment", menu(EnumMenus::EnvironmentSelection),
+         [&] { return m.m_MenuEnvironmentSelection; }},
+        {"settings", menu(EnumMenus::Settings), [&] { return m.m_PnlSettings; }},
+        {"exit", menu(EnumMenus::EXIT), [&] { return m.m_PnlExit; }},
+        {"pause", menu(EnumMenus::Paused), [&] { return m.m_MenuPause; }},
+        {"game over", longRun, [&] { return m.m_MenuGameOver; }},
+        {"daily reward", menu(EnumMenus::DailyReward), [&] { return m.m_PnlDailyReward; }},
+        {"reward panel",
+         [&] {
+             m.SelectMenu(EnumMenus::Start);
+             m.ShowItemRecievedPnl(EnumItemReceived::CashReward, 700);
+         },
+         [&] { return m.m_PnlItemRecived; }},
+        {"environment unlocked",
+         [&] {
+             m.SelectMenu(EnumMenus::Start);
+             m.ShowItemRecievedPnl(EnumItemReceived::EnvironmentUnlocked, 0);
+         },
+         [&] { return m.m_PnlItemRecived; }},
+        {"insufficient balance",
+         [&] {
+             m.SelectMenu(EnumMenus::Start);
+             m.ShowInsufficientBalancePnl();
+         },
+         [&] { return m.m_PnlInsufficientBalance; }},
+        {"wallet", menu(EnumMenus::Start), [&] { return m.m_Money; }},
+        {"sign-in", [&] { GameServicesBoard::Get().AskName([](std::optional<std::string>) {}); },
+         [&] { return find("Canvas/PnlSignIn"); }},
+        {"leaderboard",
+         [&] {
+             GameServicesBoard::Get().Clear();
+             GameServicesBoard::Get().ShowLeaderboard("Midnight Thunderbolt", best);
+         },
+         [&] { return find("Canvas/PnlLeaderboard"); }},
+        {"house advert",
+         [&] {
+             GameServicesBoard::Get().Clear();
+             HouseAdBoard::Advert advert;
+             advert.format = HouseAdBoard::Format::Interstitial;
+             advert.closable = true;
+             HouseAdBoard::Get().fullScreen = advert;
+         },
+         [&] { return find("Canvas/HouseAds/FullScreen"); }},
+        {"rewarded advert",
+         [&] {
+             HouseAdBoard::Advert advert;
+             advert.format = HouseAdBoard::Format::Rewarded;
+             advert.secondsLeft = 5;
+             HouseAdBoard::Get().fullScreen = advert;
+         },
+         [&] { return find("Canvas/HouseAds/FullScreen"); }},
+        {"banners",
+         [&] {
+             HouseAdBoard::Get().fullScreen.reset();
+             HouseAdBoard::Get().banners = {{1, HouseAdBoard::Format::Banner},
+                                            {2, HouseAdBoard::Format::MediumRectangle}};
+         },
+         [&] { return find("Canvas/HouseAds"); }},
+    };
+    const struct {
+        int width, height;
+    } shapes[] = {{1920, 1080}, {1280, 720}, {1440, 1080}, {1024, 768}, {2520, 1080}};
+    for (const auto& screen : screens) {
+        screen.open();
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(screen.screen) + " at " + std::to_string(shape.width) + "x" +
+                         std::to_string(shape.height));
+            Screen::SetSize(shape.width, shape.height);
+            h->Step();
+            ExpectLaidOut(screen.root(), shape.width, shape.height);
+        }
+    }
+}
+
+} // namespace
