@@ -95,7 +95,7 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
                 Screen::SetSize(window->pixelWidth(), window->pixelHeight());
 
             engine.Frame(SessionTape::Step(dt));
-            if (options.afterFrame) options.afterFrame();
+            const bool over = options.afterFrame && options.afterFrame();
 
             // Pictures are read from the frame just drawn, before the window shows it.
             if (requests.screenshot) {
@@ -105,7 +105,7 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
                 else
                     Fail("screenshot not saved: " + error);
             }
-            const bool last = options.frames > 0 && frame + 1 >= options.frames;
+            const bool last = over || (options.frames > 0 && frame + 1 >= options.frames);
             if (last && !options.screenshot.empty() &&
                 !SaveScreen(*renderer, options.screenshot, error))
                 result = Fail(error);

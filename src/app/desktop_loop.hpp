@@ -18,8 +18,9 @@ struct DesktopLoopOptions {
     bool fixedStep = false;
     // Opens the sound device; otherwise the game plays silently.
     bool sound = true;
-    // After every frame, and once after the last while the scene still exists.
-    std::function<void()> afterFrame;
+    // After every frame (true leaves after this one), and once after the last while the scene
+    // still exists.
+    std::function<bool()> afterFrame;
     std::function<void()> atEnd;
 };
 

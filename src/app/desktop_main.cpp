@@ -80,6 +80,7 @@ int RunDesktop(const Options& opts) {
     loop.afterFrame = [&] {
         tracker.AfterFrame();
         ++frames;
+        return false;
     };
     loop.atEnd = [&] { summary = tracker.Finish(seed, frames); };
 
@@ -108,5 +109,27 @@ int RunDesktop(const Options& opts) {
     PlayerPrefs::Close();
     SdlWindow::Shutdown();
     if (code == 0 && opts.summary == "json") std::printf("%s\n", summary.ToJson().c_str());
+    return code;
+}
+
+int ReplayHeadlessInWindow(const Options& opts) {
+    if (opts.verbose) Debug::SetEcho(true);
+    DesktopLoopOptions loop;
+    loop.window.width = opts.width.value_or(1280);
+    loop.window.height = opts.height.value_or(720);
+    loop.window.fullscreen = opts.fullscreen;
+    loop.screenshot = opts.screenshot;
+    // The recording gives every frame its time; the window only shows them at its own pace.
+    loop.fixedStep = true;
+    loop.sound = opts.screenshot.empty();
+    loop.window.vsync = opts.screenshot.empty();
+    const int code =
+        RunHeadlessSession(opts, [&loop](SceneBuilder builder, const SessionFrames& frames) {
+            loop.frames = frames.frames;
+            loop.afterFrame = frames.afterFrame;
+            loop.atEnd = frames.atEnd;
+            return RunDesktopLoop(loop, std::move(builder));
+        });
+    SdlWindow::Shutdown();
     return code;
 }

@@ -156,43 +156,56 @@ EnumEnvironment PreviewEnvironment(EnvironmentManager& world,
     return chosen->environmentType;
 }
 
-QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options) {
+int RunFramesHeadless(SceneBuilder builder, const SessionFrames& frames) {
+    Engine engine;
+    engine.Load(std::move(builder));
+    for (int i = 0; i < frames.frames; ++i) {
+        engine.Frame(SessionTape::Step(kQuickRunFrameTime));
+        if (frames.afterFrame && frames.afterFrame()) break;
+    }
+    if (frames.atEnd) frames.atEnd();
+    return 0;
+}
+
+QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options,
+                            const FrameRunner& runFrames, int* exitCode) {
     Engine::ResetRunState();
     Application::SetHeadless(true);
     AudioSystem::Get().SetDevice(nullptr);
     Random::InitState(options.seed);
 
-    QuickRunSummary summary;
-    {
-        Engine engine;
-        const QuickRunChoices& choices = options.choices;
-        if (SessionTape::WindowSession()) // a window's recording, played here
-            engine.Load(options.quickRun
-                            ? DriveSceneBuilder(
-                                  content, choices.steering ? SteeringName(*choices.steering) : "",
-                                  choices.traffic, choices.density)
-                            : GameSceneBuilder(content, options.menu));
-        else
-            engine.Load([&](Scene& scene) {
-                BuildGameScene(scene, content);
-                GameObject* runner = scene.CreateGameObject("QuickRun");
-                if (options.quickRun) runner->AddComponent<QuickRunStarter>(options.choices);
-                if (options.autopilot) runner->AddComponent<Autopilot>(options.seed);
-                if (options.menu)
-                    if (MenuManager* menu = MenuManager::Instance())
-                        menu->m_MenuAfterStartUp = *options.menu;
-            });
+    const QuickRunChoices& choices = options.choices;
+    SceneBuilder builder;
+    if (SessionTape::WindowSession()) // a window's recording, played here
+        builder = options.quickRun
+                      ? DriveSceneBuilder(content,
+                                          choices.steering ? SteeringName(*choices.steering) : "",
+                                          choices.traffic, choices.density)
+                      : GameSceneBuilder(content, options.menu);
+    else
+        builder = [&](Scene& scene) {
+            BuildGameScene(scene, content);
+            GameObject* runner = scene.CreateGameObject("QuickRun");
+            if (options.quickRun) runner->AddComponent<QuickRunStarter>(options.choices);
+            if (options.autopilot) runner->AddComponent<Autopilot>(options.seed);
+            if (options.menu)
+                if (MenuManager* menu = MenuManager::Instance())
+                    menu->m_MenuAfterStartUp = *options.menu;
+        };
 
-        QuickRunTracker tracker;
-        int frames = 0;
-        while (frames < options.frames) {
-            engine.Frame(SessionTape::Step(kQuickRunFrameTime));
-            ++frames;
-            // A crash ends the run: the accident shows for its two seconds, then game over.
-            if (tracker.AfterFrame() && options.quickRun) break;
-        }
-        summary = tracker.Finish(options.seed, frames);
-    }
+    QuickRunSummary summary;
+    QuickRunTracker tracker;
+    int frames = 0;
+    SessionFrames run;
+    run.frames = options.frames;
+    // A crash ends the run: the accident shows for its two seconds, then game over.
+    run.afterFrame = [&] {
+        ++frames;
+        return tracker.AfterFrame() && options.quickRun;
+    };
+    run.atEnd = [&] { summary = tracker.Finish(options.seed, frames); };
+    const int code = runFrames(std::move(builder), run);
+    if (exitCode) *exitCode = code;
     Scheduler::Get().Clear();
     InputFeed::Reset();
     return summary;
@@ -203,7 +216,11 @@ int RunHeadless(const Options& opts) {
         return Fail(
             "--screenshot draws with the renderer, which --headless leaves out: run without "
             "--headless (SDL_VIDEODRIVER=offscreen renders without a screen)");
-    if (opts.autopilot && !opts.quickRun) return RunSessionCommand(opts);
+    return RunHeadlessSession(opts, RunFramesHeadless);
+}
+
+int RunHeadlessSession(const Options& opts, const FrameRunner& runFrames) {
+    if (opts.autopilot && !opts.quickRun) return RunSessionCommand(opts, runFrames);
     if (!opts.simSeconds && !opts.frames)
         return Fail(std::string(opts.quickRun ? "--quick-run" : "--headless") +
                     " needs --sim-seconds S or --frames N");
@@ -235,10 +252,11 @@ int RunHeadless(const Options& opts) {
     ScopedDataDir dataDir(opts.dataDir);
     SessionTape::OpenPrefs();
     QuickRunSummary summary;
+    int code = 0;
     try {
         // No adverts without a screen to show them, unless LANERUSH_ADS asks.
         LocalServices services({AdsModeFromEnvironment(AdsMode::Off), run.seed, false});
-        summary = RunQuickRun(content, run);
+        summary = RunQuickRun(content, run, runFrames, &code);
     } catch (const ContentError& e) {
         // Content that names objects the scene lacks is found only while the scene is built.
         PlayerPrefs::Close();
@@ -246,6 +264,7 @@ int RunHeadless(const Options& opts) {
     }
     PlayerPrefs::Close();
 
+    if (code != 0) return code;
     if (opts.summary == "json") std::printf("%s\n", summary.ToJson().c_str());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "world/environment_manager.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -75,8 +76,26 @@ inline void StartQuickRun(std::optional<enumSteeringControls> steering) {
 EnumEnvironment PreviewEnvironment(EnvironmentManager& world,
                                    std::optional<EnumEnvironment> wanted);
 
-// Runs on the current preferences store (open it first to keep what the run saves).
-QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options);
+// How a headless session's frames run: `builder` loads the scene, `afterFrame` says after each
+// frame whether the session is over, `atEnd` runs while the scene still exists. Returns the
+// exit code (0, or 1 when a window to show them in cannot be made).
+struct SessionFrames {
+    int frames = 0;
+    std::function<bool()> afterFrame;
+    std::function<void()> atEnd;
+};
+using FrameRunner = std::function<int(SceneBuilder, const SessionFrames&)>;
+// Without a window, at the session tape's frame times.
+int RunFramesHeadless(SceneBuilder builder, const SessionFrames& frames);
+
+// Runs on the current preferences store (open it first to keep what the run saves). With
+// `exitCode`, what the frame runner returned.
+QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options,
+                            const FrameRunner& runFrames = RunFramesHeadless,
+                            int* exitCode = nullptr);
 
 // `lanerush --headless ...`: returns the exit code (2 for bad options or content).
 int RunHeadless(const Options& options);
+// The same session on other frames: a headless recording shown in a window plays exactly as
+// it played headless, drawn as it goes (--screenshot is then allowed).
+int RunHeadlessSession(const Options& options, const FrameRunner& runFrames);

@@ -35,8 +35,6 @@ int PlayBack(const Options& opts) {
     std::string error;
     std::optional<Replay> replay = LoadReplay(opts.replay, ContentHash(DefaultContentDir()), error);
     if (!replay) return Fail(error);
-    if (replay->session == "headless" && !opts.headless)
-        return Fail(opts.replay + " was recorded headless: replay it with --headless");
 
     std::vector<std::string> args = {"lanerush"};
     args.insert(args.end(), replay->options.begin(), replay->options.end());
@@ -68,6 +66,7 @@ int PlayBack(const Options& opts) {
         }
 
     SessionTape tape(&*replay, nullptr);
+    if (replay->session == "headless" && !opts.headless) return ReplayHeadlessInWindow(*session);
     return Run(*session);
 }
 

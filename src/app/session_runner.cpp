@@ -86,7 +86,8 @@ LocalDateTime SessionStartClock() {
             record.m_Secs};
 }
 
-SessionSummary RunSession(const GameContent& content, const SessionOptions& options) {
+SessionSummary RunSession(const GameContent& content, const SessionOptions& options,
+                          const FrameRunner& runFrames, int* exitCode) {
     Engine::ResetRunState();
     Application::SetHeadless(true);
     AudioSystem::Get().SetDevice(nullptr);
@@ -105,33 +106,33 @@ SessionSummary RunSession(const GameContent& content, const SessionOptions& opti
     SessionSummary summary;
     summary.seed = options.seed;
     summary.frames = options.frames;
-    summary.sim_seconds = SessionTape::SimSeconds(options.frames);
-    {
-        Engine engine;
-        SessionPlayer* player = nullptr;
-        engine.Load([&](Scene& scene) {
-            BuildGameScene(scene, content);
-            // The replay button reloads the scene: the player and its tally live through it.
-            if (player) return;
-            GameObject* session = scene.CreateGameObject("Session");
-            scene.DontDestroyOnLoad(session);
-            // Seeds of their own, apart from each other and from the game's sequence.
-            player = session->AddComponent<SessionPlayer>(options.seed * 2654435761u + 1);
-            session->AddComponent<Autopilot>(options.seed);
-        });
-        for (int i = 0; i < options.frames; ++i)
-            engine.Frame(SessionTape::Step(kFrameTime));
-
+    SessionPlayer* player = nullptr;
+    auto builder = [&](Scene& scene) {
+        BuildGameScene(scene, content);
+        // The replay button reloads the scene: the player and its tally live through it.
+        if (player) return;
+        GameObject* session = scene.CreateGameObject("Session");
+        scene.DontDestroyOnLoad(session);
+        // Seeds of their own, apart from each other and from the game's sequence.
+        player = session->AddComponent<SessionPlayer>(options.seed * 2654435761u + 1);
+        session->AddComponent<Autopilot>(options.seed);
+    };
+    SessionFrames run;
+    run.frames = options.frames;
+    run.atEnd = [&] {
+        summary.sim_seconds = SessionTape::SimSeconds(options.frames);
         MenuManager* menu = MenuManager::Instance();
         summary.menu = menu ? MenuName(menu->m_SelectedMenu) : "Start";
-        summary.tally = player->tally();
+        if (player) summary.tally = player->tally();
         if (CarManager* cars = CarManager::Instance())
             for (const auto& car : cars->m_CarsList)
                 summary.cars_owned += car && !car->m_CarLocked ? 1 : 0;
         if (EnvironmentManager* env = EnvironmentManager::Instance())
             for (const environment& e : env->m_Environments)
                 summary.environments_unlocked += e.m_Locked == 1 ? 1 : 0;
-    }
+    };
+    const int code = runFrames(builder, run);
+    if (exitCode) *exitCode = code;
     summary.total_distance_km = GlobalInfo::g_TotalDistanceCovered;
     summary.high_score = GlobalInfo::g_HighScore;
     summary.money = GlobalInfo::g_Money;
@@ -139,7 +140,7 @@ SessionSummary RunSession(const GameContent& content, const SessionOptions& opti
     return summary;
 }
 
-int RunSessionCommand(const Options& opts) {
+int RunSessionCommand(const Options& opts, const FrameRunner& runFrames) {
     auto fail = [](const std::string& message, int code) {
         std::fprintf(stderr, "lanerush: %s\n", message.c_str());
         return code;
@@ -162,13 +163,15 @@ int RunSessionCommand(const Options& opts) {
     ScopedDataDir dataDir(opts.dataDir);
     SessionTape::OpenPrefs();
     SessionSummary summary;
+    int code = 0;
     try {
-        summary = RunSession(content, session);
+        summary = RunSession(content, session, runFrames, &code);
     } catch (const ContentError& e) {
         PlayerPrefs::Close();
         return fail(e.what(), 2);
     }
     PlayerPrefs::Close();
+    if (code != 0) return code;
 
     if (opts.summary == "json") std::printf("%s\n", summary.ToJson().c_str());
     if (!opts.report.empty()) {

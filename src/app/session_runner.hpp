@@ -3,6 +3,7 @@
 // of the session and, when asked, one CSV row per run.
 #pragma once
 
+#include "app/headless_runner.hpp"
 #include "app/session_player.hpp"
 #include "game_flow/device_clock.hpp"
 #include "scene/content.hpp"
@@ -41,9 +42,12 @@ struct Options;
 // give the same session on any day.
 LocalDateTime SessionStartClock();
 
-// Runs on the current preferences store (open it first to keep what the session saves).
-SessionSummary RunSession(const GameContent& content, const SessionOptions& options);
+// Runs on the current preferences store (open it first to keep what the session saves). With
+// `exitCode`, what the frame runner returned.
+SessionSummary RunSession(const GameContent& content, const SessionOptions& options,
+                          const FrameRunner& runFrames = RunFramesHeadless,
+                          int* exitCode = nullptr);
 
 // `lanerush --headless --autopilot ...` without --quick-run: returns the exit code (2 for bad
 // options or content, 1 when the report cannot be written).
-int RunSessionCommand(const Options& options);
+int RunSessionCommand(const Options& options, const FrameRunner& runFrames = RunFramesHeadless);

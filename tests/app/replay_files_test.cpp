@@ -146,7 +146,6 @@ TEST_F(ReplayFilesTest, BadRecordingsAndOptionsExitWithTwoAndOneLine) {
         {{"--replay", (m_dir / "cut.replay").string(), "--headless"}, "cut short"},
         {{"--replay", (m_dir / "missing.replay").string(), "--headless"}, "cannot read"},
         {{"--replay", (m_dir / "folder.replay").string(), "--headless"}, "folder"},
-        {{"--replay", good}, "replay it with --headless"},
         {{"--replay", good, "--headless", "--seed", "3"}, "leave out --seed"},
         {{"--replay", good, "--headless", "--steering", "tilt"}, "leave out --steering"},
         {{"--replay", good, "--record", (m_dir / "x").string()}, "do not go together"},

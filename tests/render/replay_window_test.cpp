@@ -68,3 +68,32 @@ TEST(ReplayWindowTest, AWindowSessionWithKeysReplaysHeadlessToTheSameSummary) {
     fs::remove_all(dir);
     SetNoAudioNoticeGiven(noticeGiven);
 }
+
+TEST(ReplayWindowTest, AHeadlessSessionReplaysInAWindowToTheSameSummary) {
+    ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+    const bool noticeGiven = NoAudioNoticeGiven();
+    GlobalInfo::ResetToClassLoadValues();
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanerush-replay-headless-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string file = (dir / "session.replay").string(), data = (dir / "data").string();
+    const std::string shot = (dir / "last.png").string();
+
+    // Through the start-up and the menus into the drive.
+    const GameResult recorded =
+        RunGame({"--headless", "--autopilot", "--sim-seconds", "20", "--seed", "9", "--summary",
+                 "json", "--data-dir", data, "--record", file});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    ASSERT_NE(recorded.out.find("\"runs\": 1"), std::string::npos) << recorded.out;
+
+    const GameResult shown = RunGame({"--replay", file, "--size", "640x360", "--summary", "json",
+                                      "--screenshot", shot, "--data-dir", data});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    EXPECT_EQ(shown.out, recorded.out);
+    // The road drawn, not a blank window: a frame of one colour packs into a few hundred bytes.
+    std::error_code ec;
+    EXPECT_GT(fs::file_size(shot, ec), 20000u) << ec.message();
+
+    fs::remove_all(dir);
+    SetNoAudioNoticeGiven(noticeGiven);
+}
