@@ -175,6 +175,7 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         Ui::Show(m_MenuEnvironmentSelection, true);
         break;
     case EnumMenus::CarSelection:
+        if (cars) cars->ResetMenuCarColorToSelectedColor();
         Ui::Show(m_MenuCarSelection, true);
         MenuSteps::ShowRoadWorld(false);
         MenuSteps::ShowGarage(true);

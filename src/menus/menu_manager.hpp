@@ -344,6 +344,8 @@ public:
     void OnBtnPicMode();
     void OnBtnBuyPaint();
     void OnBtnBuyPaintCancel();
+    // A paint preview began: buy and cancel in place of the select button.
+    void ShowPaintBuyButtons();
     void PopulateCarSpecs();
     void OnBtnUpgradeSpecsSpeed();
     void OnBtnUpgradeSpecsHandling();

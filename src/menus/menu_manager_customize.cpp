@@ -161,6 +161,12 @@ void MenuManager::OnBtnBuyPaint() {
     OnBuySomethingForCar();
 }
 
+void MenuManager::ShowPaintBuyButtons() {
+    SetShown(m_BtnBuyPaint, true);
+    SetShown(m_BtnCancelBuyPaint, true);
+    SetShown(m_BtnCarSelect, false);
+}
+
 void MenuManager::OnBtnBuyPaintCancel() {
     PlaySound(EnumSounds::BUTTON);
     CarSelectionMenu(EnumCarSelectionMenu::None);

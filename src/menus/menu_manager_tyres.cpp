@@ -99,6 +99,9 @@ void Mount(Car& car, GameObject* model) {
 }
 
 Routine HighlightTyreButton(MenuManager* menu, int btnInd) {
+    // The tyre camera draws the model just shown at the end of a frame: a press handled before
+    // that frame's clock ticks would otherwise read last frame's picture, without the model.
+    co_await NextFrame();
     co_await WaitForSeconds(kHighlightWait);
     CarManager* cars = CarManager::Instance();
     Car* car = SelectedCar();
@@ -175,17 +178,17 @@ void MenuManager::SetTyreLockUnlockStatus(int tyreInd) {
     Car* car = SelectedCar();
     if (!car) return;
     GameObject* button = Child(m_TyresMenu, tyreInd);
-    if (Owned(*car, tyreInd)) {
-        SetShown(m_BtnCarSelect, true);
-        SetShown(m_BtnTyreBuy, false);
-        SetShown(Child(button, 0), false);
+    const bool owned = Owned(*car, tyreInd);
+    SetShown(Child(button, 0), !owned);
+    if (owned)
         SetWalletCashText();
-    } else {
-        SetShown(m_BtnCarSelect, false);
-        SetShown(m_BtnTyreBuy, true);
-        SetShown(Child(button, 0), true);
+    else
         SetText(Child(m_BtnTyreBuy, 0), std::to_string(car->m_tyresPrice) + "$");
-    }
+    // Picture mode keeps the screen clear: the highlight that entering it starts must not
+    // bring the select button back.
+    if (m_EnumCarSelectionMenu == EnumCarSelectionMenu::PicMode) return;
+    SetShown(m_BtnCarSelect, owned);
+    SetShown(m_BtnTyreBuy, !owned);
 }
 
 void MenuManager::BtnTextureChangeOnTyreSelection(int BtnInd) {

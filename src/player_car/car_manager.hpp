@@ -68,6 +68,9 @@ public:
     void OnUpgradeSpecsBreaks();
     void onBtnBuyCar();
     void onBtnBuyTyre();
+    // The garage shows the bought paint again: the start menu's colour sweep, which works on
+    // the same body material, is folded away behind the car.
+    void ResetMenuCarColorToSelectedColor();
 
 private:
     void ControlUpdate();

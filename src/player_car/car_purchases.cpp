@@ -2,8 +2,10 @@
 // before an upgrade or a tyre; buying the car tests it here.
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
+#include "platform/render.hpp"
 #include "player_car/car_manager.hpp"
 #include "presentation/sounds_manager.hpp"
+#include "world/start_menu_anims.hpp"
 
 namespace {
 
@@ -88,4 +90,15 @@ void CarManager::onBtnBuyTyre() {
     car.m_TyresLockedStatus[car.m_selectedTyreInd] = 1;
     Charge(car.m_tyresPrice);
     PlayOnMainSource(EnumSounds::TyreChange);
+}
+
+void CarManager::ResetMenuCarColorToSelectedColor() {
+    if (!m_selectedCar || !m_selectedCar->m_BodyColor) return;
+    Material& body = *m_selectedCar->m_BodyColor;
+    if (StartMenuAnims* anims = StartMenuAnims::Instance()) {
+        body.SetFloat("_StripPointZMin", -anims->m_MenuCarClrChangeMaxVal);
+        body.SetFloat("_StripPointZMax", -anims->m_MenuCarClrChangeMaxVal);
+    }
+    body.SetColor("_Color", m_selectedCar->m_Color);
+    body.SetColor("_NewColor", m_selectedCar->m_Color);
 }

@@ -37,15 +37,25 @@ bool ColorPicker::SampleAt(Vector2 pointer, Color& out) {
 }
 
 void ColorPicker::GetColor() {
-    CarManager* cars = CarManager::Instance();
-    if (!cars || !cars->m_selectedCar) return;
     const Vector2 pointer = Scene::Active()->Service<EventSystem>().guiPointerPosition();
     Color c;
-    if (!SampleAt(pointer, c)) return;
+    if (SampleAt(pointer, c)) Paint(c);
+}
+
+void ColorPicker::Paint(const Color& c) {
+    CarManager* cars = CarManager::Instance();
+    if (!cars || !cars->m_selectedCar) return;
     Car& car = *cars->m_selectedCar;
     if (car.m_BodyColor) {
         car.m_BodyColor->SetColor("_Color", c);
         car.m_BodyColor->SetColor("_NewColor", c);
     }
     if (car.m_GarageBodyColor) car.m_GarageBodyColor->SetColor("_Color", c);
+}
+
+void ColorPicker::PreviewColor(const Color& c) {
+    MenuManager* menu = MenuManager::Instance();
+    if (!menu || menu->m_EnumCarSelectionMenu != EnumCarSelectionMenu::PaintCustom) return;
+    menu->ShowPaintBuyButtons();
+    Paint(c);
 }

@@ -13,4 +13,9 @@ public:
     // The palette colour at a screen point (pixels, origin bottom left); false when there is
     // no palette picture to sample.
     static bool SampleAt(Vector2 screenPoint, Color& out);
+    // Puts a colour on the stage car's paint, as a press on the palette does.
+    static void Paint(const Color& c);
+    // A quick colour of the paint tab (keys and pads reach those): the same preview as a
+    // press on the palette, with the buy and cancel buttons. Only while the paint tab is open.
+    static void PreviewColor(const Color& c);
 };

@@ -13,10 +13,6 @@ bool Contains(const GameObject* obj, Vector2 screenPoint) {
     const auto* rect = obj->GetComponent<RectTransform>();
     return rect && rect->ContainsScreenPoint(screenPoint);
 }
-
-void SetShown(GameObject* obj, bool shown) {
-    if (obj) obj->SetActive(shown);
-}
 } // namespace
 
 void InputsManager::OnGUI() {
@@ -41,9 +37,7 @@ void InputsManager::OnGUI() {
     if (menu->m_EnumCarSelectionMenu == EnumCarSelectionMenu::PaintCustom &&
         Contains(palette, screen)) {
         PickColor = true;
-        SetShown(menu->m_BtnBuyPaint, true);
-        SetShown(menu->m_BtnCancelBuyPaint, true);
-        SetShown(menu->m_BtnCarSelect, false);
+        menu->ShowPaintBuyButtons();
     } else {
         PickColor = false;
     }

@@ -15,8 +15,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kTyreStyles = 8;
-
 // One orbit unit is this many metres: the menus' zoom distances (2.1 to 4) then frame a
 // whole car.
 constexpr float kOrbitScale = 2.8f;

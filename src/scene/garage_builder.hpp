@@ -17,6 +17,9 @@ class CamerasManager;
 inline constexpr int kShowroomLayer = 10;
 inline constexpr int kThumbnailLayer = 11;
 
+// Tyre styles per family: one tyre button each on the customisation screen.
+inline constexpr int kTyreStyles = 8;
+
 struct GarageParts {
     GameObject* garage = nullptr; // the showroom root, hidden until a garage menu shows it
     TyreFamilies tyres;

@@ -1,6 +1,5 @@
-// The whole game scene from the shipped content: the car-selection screen as the game builds
-// it, and stand-ins for the customisation screen's widgets at the child positions its code
-// relies on.
+// The whole game scene from the shipped content, both garage screens as the game builds them,
+// with the start-up photographs taken.
 #pragma once
 
 #include "game_flow/global_info.hpp"
@@ -17,9 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Stand-ins for the customisation screen's widgets, at the child positions its code relies on.
-void BuildGarageTestWidgets(Scene& scene, MenuManager& menu);
 
 class GarageTest : public ::testing::Test {
 protected:

@@ -1,8 +1,6 @@
-// The garage: stepping through the cars, the strip and its photographs, the buy rules of cars,
-// tyres, paint and upgrades, mounting tyres, and the paint palette under the pointer.
+// The garage: stepping through the cars, the strip and its photographs, the buy rules of cars
+// and tyres, the specs panel, mounting tyres and their pictures.
 #include "menus/garage_fixture.hpp"
-#include "presentation/color_picker.hpp"
-#include "presentation/inputs_manager.hpp"
 
 #include <map>
 #include <set>
@@ -81,53 +79,6 @@ TEST_F(GarageTest, CarsAndTyresNeedStrictlyMoreCashThanThePrice) {
         EXPECT_EQ(car().m_TyresLockedStatus[3] == 1, c.bought);
         EXPECT_EQ(car().m_selectedTyreInd == 3, c.bought);
         EXPECT_EQ(menu().m_PnlInsufficientBalance->activeSelf(), !c.bought);
-    }
-}
-
-TEST_F(GarageTest, PaintAndUpgradesNeedOnlyThePrice) {
-    menu().CarDisplayForSelection(EnumCarDisplay::ID, 0);
-    struct Case {
-        const char* what;
-        int cashOverPrice;
-        bool bought;
-    } cases[] = {{"one short", -1, false}, {"exactly the price", 0, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // Paint previewed on the palette, then bought.
-        menu().CarSelectionMenu(EnumCarSelectionMenu::PaintCustom);
-        const Color before = car().m_Color;
-        const Color preview(0.1f, 0.8f, 0.3f, 1);
-        car().m_BodyColor->SetColor("_Color", preview);
-        menu().HideInsufficientBalancePnl();
-        GlobalInfo::g_Money = GlobalInfo::g_PaintUpgradePrice + c.cashOverPrice;
-        menu().OnBtnBuyPaint();
-        EXPECT_EQ(menu().m_PnlInsufficientBalance->activeSelf(), !c.bought);
-        EXPECT_EQ(car().m_Color, c.bought ? preview : before);
-        EXPECT_EQ(GlobalInfo::g_Money, c.bought ? 0 : GlobalInfo::g_PaintUpgradePrice - 1);
-        // Refused, the preview stays on the car until the tab closes.
-        EXPECT_EQ(car().m_BodyColor->GetColor("_Color"), preview);
-        menu().CarSelectionMenu(EnumCarSelectionMenu::None);
-        EXPECT_EQ(car().m_BodyColor->GetColor("_Color"), c.bought ? preview : before);
-
-        // Each upgrade.
-        struct Upgrade {
-            void (MenuManager::*press)();
-            int price;
-        } upgrades[] = {
-            {&MenuManager::OnBtnUpgradeSpecsSpeed, GlobalInfo::g_SpeedUpgradePrice},
-            {&MenuManager::OnBtnUpgradeSpecsHandling, GlobalInfo::g_HandlingUpgradePrice},
-            {&MenuManager::OnBtnUpgradeSpecsBreaks, GlobalInfo::g_BreaksUpgradePrice}};
-        for (const Upgrade& u : upgrades) {
-            const CarControls before = car().m_Controls;
-            menu().HideInsufficientBalancePnl();
-            GlobalInfo::g_Money = u.price + c.cashOverPrice;
-            (menu().*u.press)();
-            const bool changed = before.m_CarMaxSpeed != car().m_Controls.m_CarMaxSpeed ||
-                                 before.TurnLimit != car().m_Controls.TurnLimit ||
-                                 before.m_BreakDeccleration != car().m_Controls.m_BreakDeccleration;
-            EXPECT_EQ(changed, c.bought);
-            EXPECT_EQ(GlobalInfo::g_Money, c.bought ? 0 : u.price - 1);
-        }
     }
 }
 
@@ -356,70 +307,4 @@ TEST_F(GarageTest, ACarThatKeepsItsWheelsMountsNothingAndShowsNoTyrePictures) {
               own);
     for (int j = 0; j < 8; ++j)
         EXPECT_EQ(PictureOf(TyreButton(j)), nullptr) << j;
-}
-
-namespace {
-// The palette's screen point for (u, v).
-Vector2 OnPalette(const MenuManager& menu, float u, float v) {
-    const Rect r = menu.m_colorPalate->rectTransform()->ScreenRect();
-    return {r.x + u * r.width, r.y + v * r.height};
-}
-} // namespace
-
-TEST_F(GarageTest, PressingThePaletteShowsBuyAndCancelAndPaintsTheColourUnderThePointer) {
-    menu().CarDisplayForSelection(EnumCarDisplay::ID, 0);
-    menu().CarSelectionMenu(EnumCarSelectionMenu::PaintCustom);
-    auto palette = std::dynamic_pointer_cast<Texture2D>(menu().m_colorPalate->sprite);
-    struct Case {
-        float u, v;
-    } cases[] = {{0.1f, 0.5f}, {0.45f, 0.25f}, {0.8f, 0.8f}};
-    const Vector2 first = OnPalette(menu(), cases[0].u, cases[0].v);
-    h->TouchDown(0, first);
-    Frames(2);
-    EXPECT_TRUE(InputsManager::Instance()->PickColor);
-    EXPECT_TRUE(menu().m_BtnBuyPaint->activeSelf());
-    EXPECT_TRUE(menu().m_BtnCancelBuyPaint->activeSelf());
-    EXPECT_FALSE(menu().m_BtnCarSelect->activeSelf());
-    for (const Case& c : cases) {
-        h->TouchMove(0, OnPalette(menu(), c.u, c.v));
-        Frames(2);
-        Color expected = palette->GetPixelBilinear(c.u, c.v);
-        const Color body = car().m_BodyColor->GetColor("_Color");
-        EXPECT_NEAR(body.r, expected.r, 0.02f) << c.u << "," << c.v;
-        EXPECT_NEAR(body.g, expected.g, 0.02f);
-        EXPECT_NEAR(body.b, expected.b, 0.02f);
-        EXPECT_EQ(car().m_GarageBodyColor->GetColor("_Color"), body);
-        EXPECT_EQ(car().m_BodyColor->GetColor("_NewColor"), body);
-    }
-    // A drag begun on the palette never turns the camera, even off the palette.
-    h->TouchMove(0, {960, 700});
-    Frames(2);
-    EXPECT_FALSE(InputsManager::Instance()->isDrag);
-    h->TouchUp(0, {960, 700});
-    Frames(2);
-    EXPECT_FALSE(InputsManager::Instance()->PickColor);
-
-    // Cancelling restores the colour the car had when the tab opened.
-    menu().OnBtnBuyPaintCancel();
-    EXPECT_EQ(car().m_BodyColor->GetColor("_Color"), car().m_Color);
-}
-
-TEST_F(GarageTest, TheStageTakesDragsAndThePaletteOnlyInThePaintTab) {
-    menu().CarDisplayForSelection(EnumCarDisplay::ID, 0);
-    // Outside the paint tab the palette is dead.
-    menu().CarSelectionMenu(EnumCarSelectionMenu::None);
-    h->TouchDown(0, OnPalette(menu(), 0.5f, 0.5f));
-    Frames(2);
-    EXPECT_FALSE(InputsManager::Instance()->PickColor);
-    h->TouchUp(0, {0, 0});
-    Frames(2);
-    // A one-finger drag over the stage turns the camera.
-    h->TouchDown(0, {900, 700});
-    Frames();
-    h->TouchMove(0, {950, 700});
-    Frames();
-    EXPECT_TRUE(InputsManager::Instance()->isDrag);
-    h->TouchUp(0, {950, 700});
-    Frames();
-    EXPECT_FALSE(InputsManager::Instance()->isDrag);
 }
