@@ -265,6 +265,51 @@ TEST_F(PhysicsTest, RaySeesCollidersWhereTheyAreNow) {
     EXPECT_FLOAT_EQ(firstHit(), 3.5f);
 }
 
+// Rays read only the colliders filed near them along the road; whatever moves, however far and
+// however it is moved, must still be found where it is and nowhere else.
+TEST_F(PhysicsTest, RayFindsCollidersWhereverTheyMoveAlongTheRoad) {
+    GameObject* box = Box("box", {0, 0, 10});
+    GameObject* parent = scene.CreateGameObject("parent");
+    GameObject* child = Box("child", {0, 0, 0}, {1, 1, 1}, parent->transform());
+    child->transform()->setLocalPosition({3, 0, 0});
+    auto hitsNear = [](float z) { return Names(Physics::RaycastAll({-5, 0, z}, {1, 0, 0}, 20)); };
+    EXPECT_EQ(hitsNear(10), Log{"box"});
+    // Far down the road, where its old slice's list is shared with another stretch.
+    box->transform()->setPosition({0, 0, 10 + 64 * 8});
+    EXPECT_EQ(hitsNear(10), Log{});
+    EXPECT_EQ(hitsNear(10 + 64 * 8), Log{"box"});
+    // Moved by its parent, and read in between so that it is not left stale.
+    EXPECT_EQ(hitsNear(0), Log{"child"});
+    parent->transform()->setPosition({0, 0, 300});
+    EXPECT_EQ(hitsNear(0), Log{});
+    EXPECT_EQ(hitsNear(300), Log{"child"});
+    parent->transform()->Translate({0, 0, -290});
+    EXPECT_EQ(hitsNear(10), Log{"child"});
+    // Grown without moving, to reach a stretch it did not cover.
+    box->transform()->setPosition({0, 0, 100});
+    box->GetComponent<BoxCollider>()->size = {1, 1, 300};
+    EXPECT_EQ(hitsNear(-40), Log{"box"});
+    EXPECT_EQ(hitsNear(240), Log{"box"});
+    // An endless ray down the road, and one across it far away.
+    EXPECT_EQ(Names(Physics::RaycastAll({3, 0, -1000}, {0, 0, 1})), Log{"child"});
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, -1e5f}, {0, 0, 1})), Log{"box"});
+    EXPECT_EQ(Names(Physics::RaycastAll({-1e5f, 0, 200}, {1, 0, 0})), Log{"box"});
+    // Switched off and on again it is filed afresh.
+    box->SetActive(false);
+    EXPECT_EQ(hitsNear(240), Log{});
+    box->transform()->setPosition({0, 0, 5000});
+    box->SetActive(true);
+    EXPECT_EQ(hitsNear(240), Log{});
+    EXPECT_EQ(hitsNear(5000), Log{"box"});
+}
+
+TEST_F(PhysicsTest, HitsAtEqualDistancesComeInTheOrderTheCollidersJoined) {
+    // One on top of the other, entered at the same distance.
+    for (const char* n : {"a", "b", "c"})
+        Box(n, {0, 0, 10}, {4, 1, 1});
+    EXPECT_EQ(Names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (Log{"a", "b", "c"}));
+}
+
 TEST_F(PhysicsTest, RayFromInsideABoxSkipsThatBox) {
     Box("around", {0, 0, 0}, {4, 4, 4});
     Box("ahead", {0, 0, 10});

@@ -8,6 +8,12 @@ void Collider::OnEnable() {
     if (Scene* s = gameObject()->scene()) s->Service<PhysicsWorld>().Add(this);
 }
 
+void Collider::ShapeChanged() {
+    GameObject* g = gameObject();
+    if (Scene* s = g ? g->scene() : nullptr)
+        if (auto* w = s->FindService<PhysicsWorld>()) w->ShapeChanged(this);
+}
+
 void Collider::OnDisable() {
     if (Scene* s = gameObject()->scene())
         if (auto* w = s->FindService<PhysicsWorld>()) w->Remove(this);

@@ -24,17 +24,41 @@ public:
     // The solid in the object's own frame, before its transform scales and poses it.
     virtual void LocalBox(Vector3& center, Vector3& size) const = 0;
 
+    // The solid changed without its transform moving (a new centre or size).
+    void ShapeChanged();
+
     // Membership of the physics world follows the lifecycle.
     void OnEnable() final;
     void OnDisable() final;
     void OnDestroy() final;
 };
 
+// A vector of a collider's solid that tells the physics world when it is set, as moving the
+// object does. It reads as the Vector3 it holds.
+class ShapeValue : public Vector3 {
+public:
+    ShapeValue(Collider* owner, const Vector3& v) : Vector3(v), m_owner(owner) {}
+    ShapeValue(const ShapeValue&) = delete;
+    ShapeValue& operator=(const ShapeValue& v) { return *this = static_cast<const Vector3&>(v); }
+    ShapeValue& operator=(const Vector3& v) {
+        Vector3::operator=(v);
+        m_owner->ShapeChanged();
+        return *this;
+    }
+
+private:
+    Collider* m_owner;
+};
+
 // A box given in the object's own frame, scaled by its lossy scale and posed by its transform.
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
 public:
-    Vector3 center{0, 0, 0};
-    Vector3 size{1, 1, 1};
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider& o)
+        : ComponentOf(o), center(this, o.center), size(this, o.size) {}
+
+    ShapeValue center{this, {0, 0, 0}};
+    ShapeValue size{this, {1, 1, 1}};
 
     void LocalBox(Vector3& c, Vector3& s) const override {
         c = center;

@@ -2,7 +2,7 @@
 
 #include "platform/backends/bullet/bullet_collision_world.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/physics/pose_watch.hpp"
+#include "platform/physics/z_slices.hpp"
 #include "platform/scene/game_object.hpp"
 
 #include <algorithm>
@@ -17,27 +17,30 @@ struct Record {
     uint64_t serial = 0; // never reused, so pairs keep their identity and a stable order
     int body = -1;       // id in the collision world while the collider is in it
     size_t liveIndex = 0;
+    const Transform* watched = nullptr; // the transform that tells us when it moves
+    bool dirty = false;                 // moved or reshaped since the last look
 };
 
-// A collider in the world, where it was at the last look. Kept side by side: every ray query
-// looks at all of them, so that it sees each where it is now.
+// A collider in the world, where it was at the last look.
 struct Live {
-    PoseWatch watch;
     Record* record;
     OrientedBox pose{};
     // Its bounds, padded a little so that the quick test below never turns away a box that the
     // exact test would hit.
     Vector3 lo{}, hi{};
-    bool moved = false; // since the collision world last heard
 
-    void Look() {
-        if (watch.Refresh(pose)) Moved();
+    // Poses the box afresh; true when it moved.
+    bool Look() {
+        OrientedBox now = record->collider->worldBox();
+        if (now == pose) return false;
+        pose = now;
+        Bound();
+        return true;
     }
-    [[gnu::noinline]] void Moved() {
+    void Bound() {
         Bounds b = pose.AxisAligned();
         lo = b.min() - Vector3(1e-3f);
         hi = b.max() + Vector3(1e-3f);
-        moved = true;
     }
 
     // Whether the ray may pass through the padded bounds. An axis the ray runs parallel to gives
@@ -52,6 +55,14 @@ struct Live {
         }
         return enter <= exit;
     }
+};
+
+// A ray's hit before it is handed out; order is the collider's place in the world.
+struct Found {
+    float distance;
+    size_t order;
+    Vector3 normal;
+    Collider* collider;
 };
 
 struct Pair {
@@ -96,6 +107,9 @@ void Deliver(const std::vector<Event>& events) {
     }
 }
 
+// Where an endless ray is taken to end when choosing the slices it crosses.
+constexpr float kFarthestRay = 1e6f;
+
 bool InMask(const GameObject* g, int layerMask) {
     int layer = g->layer();
     return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(layerMask) >> layer) & 1u) != 0;
@@ -103,11 +117,17 @@ bool InMask(const GameObject* g, int layerMask) {
 
 } // namespace
 
-struct PhysicsWorld::Impl {
+// Colliders are looked at only when their transform reports a move (or their shape changes). A
+// ray reads the colliders filed in the slices of road it crosses; the contact pass asks the
+// collision world's tree. Either costs what is near it and what moved, not what is in the scene.
+struct PhysicsWorld::Impl final : TransformListener {
     BulletCollisionWorld bullet;
+    ZSlices slices; // by collision world id
     std::unordered_map<const Collider*, std::unique_ptr<Record>> records;
+    std::unordered_map<const Transform*, std::vector<Record*>> watchers;
     std::vector<Live> live;
     std::vector<Record*> byBody; // by collision world id
+    std::vector<Record*> dirty;  // to look at before the next query
     std::vector<Pair> touching;  // sorted
     std::vector<Pair> ended;     // left the world since the last Step, in order
     uint64_t nextSerial = 1;
@@ -115,25 +135,99 @@ struct PhysicsWorld::Impl {
     // Reused from call to call.
     std::vector<std::pair<int, int>> contacts;
     std::vector<Pair> now;
+    std::vector<int> near;
+    std::vector<Live*> candidates;
+    std::vector<Found> found;
+
+    ~Impl() {
+        for (auto& [t, list] : watchers)
+            t->SetListener(nullptr);
+    }
 
     Record* Find(const Collider* c) {
         auto it = records.find(c);
         return it == records.end() ? nullptr : it->second.get();
     }
 
+    void MarkDirty(Record& r) {
+        if (r.dirty || r.body < 0) return;
+        r.dirty = true;
+        dirty.push_back(&r);
+    }
+
+    void TransformMoved(const Transform* t) override {
+        auto it = watchers.find(t);
+        if (it == watchers.end()) return;
+        for (Record* r : it->second)
+            MarkDirty(*r);
+    }
+
+    // A collider's object got a new transform: the new one is watched at the next look.
+    void TransformGone(const Transform* t) override {
+        auto it = watchers.find(t);
+        if (it == watchers.end()) return;
+        for (Record* r : it->second) {
+            r->watched = nullptr;
+            MarkDirty(*r);
+        }
+        watchers.erase(it);
+    }
+
+    void Watch(Record& r) {
+        const Transform* t = r.collider->transform();
+        if (r.watched == t) return;
+        Unwatch(r);
+        r.watched = t;
+        watchers[t].push_back(&r);
+        t->SetListener(this);
+    }
+
+    void Unwatch(Record& r) {
+        if (!r.watched) return;
+        auto it = watchers.find(r.watched);
+        if (it != watchers.end()) {
+            auto& list = it->second;
+            list.erase(std::remove(list.begin(), list.end(), &r), list.end());
+            if (list.empty()) {
+                r.watched->SetListener(nullptr);
+                watchers.erase(it);
+            }
+        }
+        r.watched = nullptr;
+    }
+
+    // Reads the world values of the collider's transform, so that its next move reports again,
+    // and poses the box.
+    bool Look(Live& l) {
+        Record& r = *l.record;
+        Watch(r);
+        r.watched->localToWorldMatrix();
+        return l.Look();
+    }
+
     // Tells the collision world where the colliders that moved are now.
     void Sync() {
-        for (Live& l : live) {
-            l.Look();
-            if (!l.moved) continue;
-            bullet.Move(l.record->body, l.pose);
-            l.moved = false;
+        // Looking never moves anything, so the list does not grow while it is walked.
+        for (Record* r : dirty) {
+            r->dirty = false;
+            if (r->body < 0) continue;
+            Live& l = live[r->liveIndex];
+            if (!Look(l)) continue;
+            bullet.Move(r->body, l.pose);
+            slices.Place(r->body, l.lo.z, l.hi.z);
         }
+        dirty.clear();
     }
 
     void Leave(Record& r) {
         if (r.body < 0) return;
+        Unwatch(r);
+        if (r.dirty) {
+            dirty.erase(std::remove(dirty.begin(), dirty.end(), &r), dirty.end());
+            r.dirty = false;
+        }
         bullet.Remove(r.body);
+        slices.Remove(r.body);
         byBody[static_cast<size_t>(r.body)] = nullptr;
         r.body = -1;
         live[r.liveIndex] = live.back();
@@ -174,15 +268,20 @@ void PhysicsWorld::Add(Collider* c) {
     }
     Record& r = *slot;
     if (r.body >= 0) return;
-    Live entry{PoseWatch(c), &r};
-    entry.Look();
-    entry.moved = false;
-    r.body = m->bullet.Add(entry.pose);
+    Live entry{&r};
+    r.liveIndex = m->live.size();
+    m->live.push_back(entry);
+    m->Look(m->live.back());
+    m->live.back().Bound();
+    r.body = m->bullet.Add(m->live.back().pose);
     if (m->byBody.size() <= static_cast<size_t>(r.body))
         m->byBody.resize(static_cast<size_t>(r.body) + 1);
     m->byBody[static_cast<size_t>(r.body)] = &r;
-    r.liveIndex = m->live.size();
-    m->live.push_back(entry);
+    m->slices.Place(r.body, m->live.back().lo.z, m->live.back().hi.z);
+}
+
+void PhysicsWorld::ShapeChanged(Collider* c) {
+    if (Record* r = m->Find(c)) m->MarkDirty(*r);
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -247,33 +346,50 @@ void PhysicsWorld::Step() {
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance, int layerMask) {
     ++m->rays;
-    std::vector<RaycastHit> out;
     float len = glm::length(direction);
     if (!(len > 0) || !std::isfinite(len) || !(maxDistance > 0) ||
         !(std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z)) ||
         m->live.empty())
-        return out;
+        return {};
     Vector3 dir = direction / len;
     Vector3 inverseDir = 1.0f / dir;
-    // One pass looks at every collider where it is now and keeps those the ray may cross.
-    for (Live& l : m->live) {
-        l.Look();
-        if (!l.MayCross(origin, inverseDir, maxDistance)) continue;
+    m->Sync();
+    // The colliders in the slices the ray crosses.
+    auto& candidates = m->candidates;
+    candidates.clear();
+    const float endZ = origin.z + dir.z * std::min(maxDistance, kFarthestRay);
+    m->near.clear();
+    if (m->slices.Query(std::min(origin.z, endZ), std::max(origin.z, endZ), m->near)) {
+        for (int id : m->near)
+            candidates.push_back(&m->live[m->byBody[static_cast<size_t>(id)]->liveIndex]);
+    } else {
+        for (Live& l : m->live)
+            candidates.push_back(&l);
+    }
+    auto& found = m->found;
+    found.clear();
+    for (Live* l : candidates) {
+        if (!l->MayCross(origin, inverseDir, maxDistance)) continue;
         // A finite segment just past the box keeps the exact test precise for endless rays.
-        float reach = glm::length(l.pose.center - origin) + glm::length(l.pose.halfExtents) + 1;
+        float reach = glm::length(l->pose.center - origin) + glm::length(l->pose.halfExtents) + 1;
         float distance;
         Vector3 normal;
-        if (!BulletCollisionWorld::RayEntersBox(l.pose, origin, dir, std::min(maxDistance, reach),
+        if (!BulletCollisionWorld::RayEntersBox(l->pose, origin, dir, std::min(maxDistance, reach),
                                                 distance, normal))
             continue;
-        Collider* c = l.record->collider;
+        Collider* c = l->record->collider;
         if (!c->isActiveAndEnabled() || !InMask(c->gameObject(), layerMask)) continue;
-        out.push_back(
-            {c->transform(), c, c->gameObject(), distance, origin + dir * distance, normal});
+        found.push_back({distance, l->record->liveIndex, normal, c});
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
+    // Nearest first; equal distances in the world's own order, whichever slices held them.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
     });
+    std::vector<RaycastHit> out;
+    out.reserve(found.size());
+    for (const Found& f : found)
+        out.push_back({f.collider->transform(), f.collider, f.collider->gameObject(), f.distance,
+                       origin + dir * f.distance, f.normal});
     return out;
 }
 

@@ -36,6 +36,8 @@ public:
     // Engine side, from the collider's lifecycle.
     void Add(Collider* c);
     void Remove(Collider* c);
+    // Its centre or size changed: the next query looks at it again.
+    void ShapeChanged(Collider* c);
     // The collider is being freed; with `report`, contacts it still had end now.
     void Forget(Collider* c, bool report);
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 Transform::~Transform() {
+    if (m_listener) m_listener->TransformGone(this);
     // The object frees its whole tree at once; just make sure nobody points back at us.
     if (m_parent) {
         auto& sib = m_parent->m_children;
@@ -22,6 +23,7 @@ void Transform::Invalidate() {
     m_worldStale = true;
     m_inverseStale = true;
     m_linearStale = true;
+    if (m_listener) m_listener->TransformMoved(this);
     for (Transform* c : m_children)
         c->Invalidate();
 }

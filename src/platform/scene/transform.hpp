@@ -9,6 +9,19 @@
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Hears when a transform, or one above it, moves, and when it is freed. The physics world listens
+// to the transforms of its colliders so that a query need not look at every collider.
+class TransformListener {
+public:
+    virtual void TransformMoved(const Transform* t) = 0;
+    virtual void TransformGone(const Transform* t) = 0;
+
+protected:
+    ~TransformListener() = default;
+};
+
 class Transform : public ComponentOf<Transform> {
 public:
     Transform() = default;
@@ -92,6 +105,11 @@ public:
     // Whether this is a RectTransform (interface elements).
     virtual bool isRect() const { return false; }
 
+    // One listener at most. It hears of a move only once until the world values are read again
+    // (a stale transform does not report again), so it should read them after each report.
+    void SetListener(TransformListener* l) const { m_listener = l; }
+    TransformListener* listener() const { return m_listener; }
+
 private:
     // World values are read far more often than they change (every scrolling object, the
     // renderer, physics), so they are kept and recomputed only after this object or one above
@@ -108,6 +126,7 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
 
+    mutable TransformListener* m_listener = nullptr;
     mutable bool m_worldStale = true;
     mutable bool m_inverseStale = true;
     mutable bool m_linearStale = true;
