@@ -112,7 +112,8 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     const GarageParts garage = BuildGarage(scene, *menu, *cars, *cameras);
     environments->m_Garage = garage.garage;
     cars->m_CarsList = BuildPlayerCars(scene, content.cars, carsParent, &garage.tyres);
-    BuildStartMenuSet(scene, *environments, menu->m_MenuStart, cars->m_CarsList);
+    menu->m_MainMenuCarAcheivemnetText =
+        BuildStartMenuSet(scene, *environments, menu->m_MenuStart, cars->m_CarsList).carStatistics;
     for (const auto& car : cars->m_CarsList)
         car->m_CarFull->AddComponent<CollisionScript>();
     BuildTraffic(scene, content.traffic, *traffic);

@@ -7,6 +7,7 @@
 #include "scene/assets/mesh_builder.hpp"
 #include "scene/assets/road_layout.hpp"
 #include "scene/assets/world_models.hpp"
+#include "scene/view_anchor.hpp"
 #include "world/environment_manager.hpp"
 #include "world/road.hpp"
 #include "world/start_menu_anims.hpp"
@@ -130,6 +131,53 @@ std::vector<RectTransform*> Banner(Scene& scene, GameObject* startScreen) {
     return pieces;
 }
 
+// The board of the menu car's records: three lines of white on a dark glass plate with an
+// orange edge, hung in front of the set's camera against the right of the view, between the
+// banner and the buttons, so it reads beside the car on any screen shape.
+TextMesh* StatisticsBoard(Scene& scene, GameObject* camera) {
+    // World units for one pixel of a 720-pixel-high view at the board's distance.
+    constexpr float kDistance = 6;
+    const Camera* view = camera->GetComponent<Camera>();
+    const float px = 2 * kDistance * std::tan(view->fieldOfView * 0.5f * Mathf::Deg2Rad) / 720;
+    const float right = -28 * px, width = 344 * px, height = 104 * px, edge = 6 * px;
+
+    GameObject* board = scene.CreateGameObject("CarStatistics", camera->transform());
+    board->setLayer(StartMenuAnims::kMenuCarLayer);
+    auto* anchor = board->AddComponent<ViewAnchor>();
+    anchor->viewport = {1, 1 - 232.0f / 720};
+    anchor->distance = kDistance;
+
+    Assets::MeshBuilder b(2);
+    const float left = right - width, z = 0.02f; // just behind the words
+    b.SetColor(Color(0.03f, 0.04f, 0.09f, 0.78f));
+    b.Quad({Vector3(left, -height, z), Vector3(right, -height, z), Vector3(right, 0, z),
+            Vector3(left, 0, z)},
+           Vector3(0, 0, -1));
+    b.UseSubMesh(1);
+    b.SetColor(Color(1, 0.58f, 0.12f, 1));
+    b.Quad({Vector3(left, -height, z / 2), Vector3(left + edge, -height, z / 2),
+            Vector3(left + edge, 0, z / 2), Vector3(left, 0, z / 2)},
+           Vector3(0, 0, -1));
+    auto glass = std::make_shared<Material>("Unlit");
+    glass->setName("StatisticsGlass");
+    glass->setTransparent(true);
+    auto accent = std::make_shared<Material>("Unlit");
+    accent->setName("StatisticsEdge");
+    Solid(scene, "Plate", board->transform(), b.Build("StatisticsBoard"), {glass, accent});
+
+    GameObject* words = scene.CreateGameObject("Text", board->transform());
+    words->setLayer(StartMenuAnims::kMenuCarLayer);
+    words->transform()->setLocalPosition(Vector3(left + edge + 16 * px, -15 * px, 0));
+    auto* text = words->AddComponent<TextMesh>();
+    text->characterSize = 19 * px;
+    text->anchor = TextAnchor::UpperLeft;
+    text->alignment = TextAlignment::Left;
+    text->lineSpacing = 1.1f;
+    text->bold = true;
+    text->color = Color(1, 1, 1, 1);
+    return text;
+}
+
 // Half the length of the longest car body, in the body mesh's own units: the sweep runs from
 // just ahead of every car to just behind it.
 float LongestHalfLength(const std::vector<std::shared_ptr<Car>>& cars) {
@@ -186,6 +234,7 @@ StartMenuSet BuildStartMenuSet(Scene& scene, EnvironmentManager& environments,
     set.camera->clearFlags = CameraClearFlags::SolidColor;
     set.camera->backgroundColor = Color(0.05f, 0.06f, 0.14f, 1);
     set.camera->farClipPlane = 200;
+    set.carStatistics = StatisticsBoard(scene, eye);
 
     set.anims = scene.CreateGameObject("StartMenuAnims")->AddComponent<StartMenuAnims>();
     set.anims->m_RoadObject = menuRoad;

@@ -11,12 +11,14 @@ class GameObject;
 class Camera;
 class EnvironmentManager;
 class StartMenuAnims;
+class TextMesh;
 struct Car;
 
 struct StartMenuSet {
     GameObject* root = nullptr; // m_StartingMEnuEnvir: hidden until the start menu shows it
     Camera* camera = nullptr;   // draws the menu car's layer only
     StartMenuAnims* anims = nullptr;
+    TextMesh* carStatistics = nullptr; // the menu car's records, on a board beside it
 };
 
 // Builds the set under a root stored as `environments.m_StartingMEnuEnvir`, with the banner

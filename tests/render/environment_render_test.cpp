@@ -1,6 +1,7 @@
 // The five environments as the window shows them, and the start menu's set through its own
 // camera: each environment's ground and sky must be its own colour, and the menu car must
-// stand on the set's road with its tyres turning and the banner across the top.
+// stand on the set's road with its tyres turning, the banner across the top and the car's
+// records beside it.
 #include "app/desktop_main.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
@@ -130,5 +131,36 @@ TEST_F(EnvironmentRenderTest, TheStartMenuSetShowsTheCarItsTurningTyresAndTheBan
         red += c.r > 150 && c.g < 90;
     }
     EXPECT_GT(red, kW / 5) << "the red pieces of the banner";
+
+    // The car's records on their board to its right, under the banner and above the buttons.
+    Car& selected = *CarManager::Instance()->m_selectedCar;
+    selected.m_Milleage = 4.5f;
+    selected.m_CloseCalls = 12;
+    selected.m_TopSpeedDriven = 180;
+    TextMesh* stats = menu->m_MainMenuCarAcheivemnetText;
+    ASSERT_NE(stats, nullptr) << "the set has no board for the car's records";
+    stats->text.clear();
+    Draw();
+    auto whiteNearBoard = [&](const Vector3& topLeft) {
+        int white = 0;
+        for (int y = static_cast<int>(topLeft.y) - kH / 8; y < topLeft.y; ++y)
+            for (int x = static_cast<int>(topLeft.x); x < topLeft.x + kW / 5; ++x) {
+                const Rgb c = At(x, y);
+                white += c.r > 200 && c.g > 200 && c.b > 200;
+            }
+        return white;
+    };
+    const Vector3 at = setCamera->WorldToScreenPoint(stats->transform()->position());
+    const int before = whiteNearBoard(at);
+    menu->SetMainMenuCarAcheivemntText();
+    EXPECT_EQ(stats->text, "Max Distance: 4.5KM\nMax Close Calls: 12\nHighest Speed: 180.0Km/h");
+    Draw();
+    Save("start-menu-car-records");
+    EXPECT_TRUE(setCamera->DrawsLayer(stats->gameObject()->layer()));
+    EXPECT_GT(at.x, kW * 0.6f);
+    EXPECT_LT(at.x + kW / 5, kW);
+    EXPECT_LT(at.y, piece.yMin()) << "under the banner";
+    EXPECT_GT(at.y - kH / 8, kH * 0.4f) << "above the buttons";
+    EXPECT_GT(whiteNearBoard(at), before + 150) << "the records are drawn, white on the board";
 }
 } // namespace
