@@ -91,6 +91,11 @@ int RunDesktop(const Options& opts) {
     const bool reproducible = picture || SessionTape::Recording() || SessionTape::Playing();
     LocalServices services({AdsModeFromEnvironment(reproducible ? AdsMode::Off : AdsMode::Fill),
                             seed, true, !picture});
+    // Nobody steers a picture of a drive: the autopilot takes the wheel, so the picture shows
+    // the road and its traffic rather than the game over of a car that drove into them. A
+    // recorded or replayed session keeps the driver it has.
+    const bool autopilot = opts.autopilot || (picture && opts.quickRun &&
+                                              !SessionTape::Recording() && !SessionTape::Playing());
     int code = 0;
     try {
         std::optional<EnumMenus> menu;
@@ -98,7 +103,7 @@ int RunDesktop(const Options& opts) {
         code = RunDesktopLoop(
             loop, opts.quickRun
                       ? DriveSceneBuilder(content, opts.steering, TrafficOption(opts.traffic),
-                                          opts.density, opts.environment, opts.autopilot)
+                                          opts.density, opts.environment, autopilot)
                       : GameSceneBuilder(content, menu));
     } catch (const ContentError& e) {
         // Content that names objects the scene lacks is found only while the scene is built.

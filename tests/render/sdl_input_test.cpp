@@ -198,6 +198,14 @@ TEST_F(SdlInputTest, SteeringKeysEaseTheTiltAndReleaseToExactlyZero) {
     for (int i = 0; i < 60; ++i)
         Frame();
     EXPECT_EQ(Input::acceleration().x, 0.0f);
+
+    // Level keys leave a tilt set elsewhere (the autopilot's) alone; a key takes over again.
+    InputFeed::SetAcceleration({0.3f, 0, -1});
+    Frame();
+    EXPECT_EQ(Input::acceleration().x, 0.3f);
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
+    Frame();
+    EXPECT_LT(Input::acceleration().x, 0.0f);
 }
 
 TEST_F(SdlInputTest, GamepadsPressTheGamesKeysAndSteerTheTilt) {

@@ -365,10 +365,15 @@ void SdlInput::Step(float frameSeconds) {
         // The game's neutral is exactly zero.
         if (target == 0.0f && std::fabs(m_tilt) < 0.01f) m_tilt = 0.0f;
     }
-    if (m_sensorSeen && !keys && m_stick == 0.0f && m_tilt == 0.0f)
-        InputFeed::SetAcceleration(m_sensorValue);
-    else
-        InputFeed::SetAcceleration({m_tilt, 0.0f, -1.0f});
+    const Vector3 tilt = m_sensorSeen && !keys && m_stick == 0.0f && m_tilt == 0.0f
+                             ? m_sensorValue
+                             : Vector3(m_tilt, 0.0f, -1.0f);
+    // Only a change is written: a tilt that another source set (the autopilot's) stands until
+    // the keys, the stick or the sensor move.
+    if (!m_tiltWritten || tilt != *m_tiltWritten) {
+        InputFeed::SetAcceleration(tilt);
+        m_tiltWritten = tilt;
+    }
 }
 
 SdlInput::Requests SdlInput::PollRequests() {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 union SDL_Event;
 class SdlWindow;
@@ -74,4 +75,5 @@ private:
     float m_stick = 0.0f;
     Vector3 m_sensorValue{0, 0, 0};
     bool m_sensorSeen = false;
+    std::optional<Vector3> m_tiltWritten; // the last acceleration this input wrote
 };
