@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 // A scene driving for two seconds already, in the given steering mode.
@@ -93,21 +95,28 @@ void BM_TrafficFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TrafficFrame)->Arg(0)->Arg(6)->Arg(12)->Arg(20);
 
-// One frame in each environment (EnumEnvironment order), buildings lining both sides.
-void BM_EnvironmentFrame(benchmark::State& state) {
+// One frame in each environment, by name, buildings lining both sides.
+void BM_EnvironmentFrame(benchmark::State& state, EnumEnvironment type) {
     QuickRunChoices choices;
-    choices.environment = static_cast<EnumEnvironment>(state.range(0));
+    choices.environment = type;
     choices.density = 0;
     Drive drive(enumSteeringControls::ButtonControls, choices);
     EnvironmentManager* world = EnvironmentManager::Instance();
     for (auto _ : state)
         drive.engine.Frame(kQuickRunFrameTime);
-    state.SetLabel(EnvironmentName(*choices.environment));
     state.counters["buildings"] = static_cast<double>(world->m_GeneratedBuildingsLeft.size() +
                                                       world->m_GeneratedBuildingsRight.size() +
                                                       world->m_GeneratedBuildingsMiddle.size());
 }
-BENCHMARK(BM_EnvironmentFrame)->DenseRange(0, 4);
+const bool kEnvironmentFrames = [] {
+    for (int i = 0; i < 5; ++i) {
+        const auto type = static_cast<EnumEnvironment>(i);
+        benchmark::RegisterBenchmark(
+            (std::string("BM_EnvironmentFrame/") + EnvironmentName(type)).c_str(),
+            BM_EnvironmentFrame, type);
+    }
+    return true;
+}();
 
 // Placing a whole side row at once, as right after an environment is chosen: the most building
 // work one frame ever does. In the city, whose towers are the largest models.

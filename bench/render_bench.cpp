@@ -3,6 +3,7 @@
 // frame (events, engine frame, swap) with vsync off, each waited on until the picture is
 // finished.
 #include "app/desktop_main.hpp"
+#include "game_flow/game_manager.hpp"
 #include "platform/audio.hpp"
 #include "platform/backends/gl/gl_renderer.hpp"
 #include "platform/backends/sdl/sdl_input.hpp"
@@ -20,11 +21,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
-// An offscreen window with the renderer and the drive four seconds in.
+// An offscreen window with the renderer and the drive four seconds in, the autopilot at the
+// wheel so the frames stay a drive's: an unsteered car soon crashes and the game over that
+// follows draws no road at all.
 struct RenderedDrive {
     RenderedDrive(int width, int height, const std::string& environment = "") {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -44,7 +48,7 @@ struct RenderedDrive {
         engine = std::make_unique<Engine>();
         engine->SetRenderer(renderer.get());
         engine->Load(
-            DriveSceneBuilder(content, "buttons", std::nullopt, std::nullopt, environment));
+            DriveSceneBuilder(content, "buttons", std::nullopt, std::nullopt, environment, true));
         for (int i = 0; i < 240; ++i)
             engine->Frame(kStep);
         renderer->Finish();
@@ -61,6 +65,12 @@ struct RenderedDrive {
         if (!engine) state.SkipWithError(error.c_str());
         return engine != nullptr;
     }
+    // After the timed frames: a figure from a drive that ended is not a drive's.
+    void StillDriving(benchmark::State& state) {
+        const GameManager* game = GameManager::Instance();
+        if (!game || game->m_GameState != EnumGameState::PLAYING)
+            state.SkipWithError("the drive ended before the frames were measured");
+    }
     std::string error;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<GlRenderer> renderer;
@@ -75,6 +85,7 @@ void BM_RenderedDriveFrame(benchmark::State& state) {
         drive.window->Swap();
         drive.renderer->Finish();
     }
+    drive.StillDriving(state);
     state.counters["draws"] = drive.renderer->stats().drawCalls;
     state.counters["triangles"] = drive.renderer->stats().triangles;
     state.counters["samples"] = drive.renderer->samples();
@@ -85,9 +96,8 @@ BENCHMARK(BM_RenderedDriveFrame)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
 
-// The same drive in each environment (EnumEnvironment order).
-void BM_RenderedEnvironmentFrame(benchmark::State& state) {
-    const auto type = static_cast<EnumEnvironment>(state.range(0));
+// The same drive in each environment, by name.
+void BM_RenderedEnvironmentFrame(benchmark::State& state, EnumEnvironment type) {
     RenderedDrive drive(1280, 720, EnvironmentName(type));
     if (!drive.ok(state)) return;
     for (auto _ : state) {
@@ -95,16 +105,23 @@ void BM_RenderedEnvironmentFrame(benchmark::State& state) {
         drive.window->Swap();
         drive.renderer->Finish();
     }
-    state.SetLabel(EnvironmentName(type));
+    drive.StillDriving(state);
     state.counters["draws"] = drive.renderer->stats().drawCalls;
     state.counters["triangles"] = drive.renderer->stats().triangles;
 }
-BENCHMARK(BM_RenderedEnvironmentFrame)
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(3)
-    ->DisplayAggregatesOnly(true);
+const bool kRenderedEnvironmentFrames = [] {
+    for (int i = 0; i < 5; ++i) {
+        const auto type = static_cast<EnumEnvironment>(i);
+        benchmark::RegisterBenchmark(
+            (std::string("BM_RenderedEnvironmentFrame/") + EnvironmentName(type)).c_str(),
+            BM_RenderedEnvironmentFrame, type)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(3)
+            ->DisplayAggregatesOnly(true);
+    }
+    return true;
+}();
 
 void BM_DrawDriveOnly(benchmark::State& state) {
     RenderedDrive drive(1280, 720);
