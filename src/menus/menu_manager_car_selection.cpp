@@ -54,6 +54,10 @@ void PlayButtonSound() {
 
 Routine HighlightCarButton(MenuManager* menu, int carInd) {
     co_await WaitForSeconds(kHighlightWait);
+    // A car shown by a press is drawn at the end of the frame the wait runs out in when the
+    // press came before that frame's clock moved: one more frame, so the photograph is of the
+    // car just shown and not of the one before it.
+    co_await NextFrame();
     RawImage* picture = Picture(Child(menu->m_CarsButtonsParent, carInd));
     if (!picture) co_return;
     menu->tmpSelectedCarTexture = picture->texture;

@@ -17,11 +17,11 @@
 namespace {
 // One orbit unit is this many metres: the menus' zoom distances (2.1 to 4) then frame a
 // whole car.
-constexpr float kOrbitScale = 2.8f;
+constexpr float kOrbitScale = 3.4f;
 constexpr float kOrbitStartDistance = 2.6f;
 // The orbit's pivot, a little below the floor: the camera looks under the car's middle, so
 // the car stands in the upper part of the view, clear of the car strip and the buttons.
-constexpr Vector3 kCarSpot{0, -0.3f, 0};
+constexpr Vector3 kCarSpot{0, 0.1f, 0};
 
 // The car photographs: the car in profile from its sunlit right, slightly from the front.
 constexpr int kCarPictureWidth = 256, kCarPictureHeight = 160;

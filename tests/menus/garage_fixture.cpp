@@ -21,6 +21,15 @@ void GarageTest::TearDown() {
     RenderSettings::Reset();
 }
 
+void GarageTest::TapCarButton(int i) {
+    const Vector2 at =
+        static_cast<RectTransform*>(CarButton(i)->transform())->ScreenRect().center();
+    h->TouchDown(0, at);
+    Frames();
+    h->TouchUp(0, at);
+    Frames();
+}
+
 int GarageTest::FirstOf(EnumCarsType type) {
     for (int i = 0; i < CarCount(); ++i)
         if (CarAt(i).m_CarType == type) return i;

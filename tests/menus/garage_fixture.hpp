@@ -35,6 +35,21 @@ protected:
     void TakeStartUpPhotographs();
     void Frames(int n = 1) { h->Step(n); }
 
+    // The car-selection screen, as Play opens it.
+    void OpenCarSelection() {
+        menu().SelectMenu(EnumMenus::CarSelection);
+        Frames();
+    }
+    // Presses a control of the car-selection screen, by its path below the screen; false when
+    // it is not shown or takes no presses.
+    bool Press(const std::string& path) { return h->PressButton("Canvas/CarSelection/" + path); }
+    // Presses car i's button in the strip, wherever the strip stands.
+    bool PressCarButton(int i) {
+        return Press("CarStripBand/StripScale/CarsButtonsParent/Car" + std::to_string(i));
+    }
+    // A finger's tap on the middle of car i's strip button, where it stands on the screen now.
+    void TapCarButton(int i);
+
     GameObject* CarButton(int i) {
         return menu().m_CarsButtonsParent->transform()->GetChild(i)->gameObject();
     }

@@ -1,15 +1,17 @@
 // The garage: stepping through the cars, the strip and its photographs, the buy rules of cars
 // and tyres, the specs panel, mounting tyres and their pictures.
 #include "menus/garage_fixture.hpp"
+#include "scene/screens/house_ad_overlay.hpp"
 
 #include <map>
 #include <set>
 
 TEST_F(GarageTest, NextAndPreviousWrapAroundTheList) {
-    menu().CarDisplayForSelection(EnumCarDisplay::ID, CarCount() - 1);
-    menu().OnBtnCarSelectionNextCar();
+    OpenCarSelection();
+    ASSERT_TRUE(PressCarButton(CarCount() - 1));
+    ASSERT_TRUE(Press("BtnNextCar"));
     EXPECT_EQ(car().m_CarID, 0);
-    menu().OnBtnCarSelectionPrevCar();
+    ASSERT_TRUE(Press("BtnPrevCar"));
     EXPECT_EQ(car().m_CarID, CarCount() - 1);
     // Showing a car beyond the list changes nothing.
     menu().CarDisplayForSelection(EnumCarDisplay::ID, CarCount());
@@ -22,31 +24,46 @@ TEST_F(GarageTest, NextAndPreviousWrapAroundTheList) {
 }
 
 TEST_F(GarageTest, TwoFingersOnTheScreenPressNoCarButton) {
-    menu().CarDisplayForSelection(EnumCarDisplay::ID, 0);
-    h->TouchDown(1, {100, 100});
-    h->TouchDown(2, {300, 100});
+    OpenCarSelection();
+    ASSERT_TRUE(PressCarButton(0));
+    // Two fingers on the stage, clear of every button.
+    h->TouchDown(1, {700, 700});
+    h->TouchDown(2, {1200, 700});
     Frames();
-    menu().OnBtnCarSelectionNextCar();
-    menu().OnBtnCarSelectionPrevCar();
-    menu().OnButtonCarSelect(3);
+    Press("BtnNextCar");
+    Press("BtnPrevCar");
+    PressCarButton(3);
     EXPECT_EQ(car().m_CarID, 0);
-    h->TouchUp(2, {300, 100});
+    h->TouchUp(2, {1200, 700});
     Frames(2);
-    menu().OnButtonCarSelect(3);
+    PressCarButton(3);
     EXPECT_EQ(car().m_CarID, 3);
 }
 
 TEST_F(GarageTest, ALockedCarOffersItsPriceAndAnOwnedOneItsOptions) {
-    menu().CarDisplayForSelection(EnumCarDisplay::ID, 1);
+    OpenCarSelection();
+    ASSERT_EQ(car().m_CarID, 0);
+    TapCarButton(1); // beside the selected car in the strip
+    ASSERT_EQ(car().m_CarID, 1);
     ASSERT_TRUE(car().m_CarLocked);
-    EXPECT_TRUE(menu().m_BtnCarBuy->activeSelf());
+    EXPECT_TRUE(menu().m_BtnCarBuy->activeInHierarchy());
     EXPECT_FALSE(menu().m_SelectedCarOptions->activeSelf());
     EXPECT_EQ(TextOf(menu().m_BtnCarBuy->transform()->GetChild(0)->gameObject()),
               std::to_string(car().m_CarPrice) + "$");
-    menu().CarDisplayForSelection(EnumCarDisplay::ID, 0);
+    EXPECT_EQ(menu().m_TxtCarName->text, "PIXIE");
+    EXPECT_EQ(menu().m_TxtCarStatus->text, "PRICE " + std::to_string(car().m_CarPrice) + "$");
+    EXPECT_TRUE(Lock(CarButton(1))->activeSelf());
+
+    TapCarButton(0);
+    ASSERT_EQ(car().m_CarID, 0);
     EXPECT_FALSE(menu().m_BtnCarBuy->activeSelf());
-    EXPECT_TRUE(menu().m_SelectedCarOptions->activeSelf());
+    EXPECT_TRUE(menu().m_SelectedCarOptions->activeInHierarchy());
     EXPECT_FALSE(Lock(CarButton(0))->activeSelf());
+    EXPECT_EQ(menu().m_TxtCarName->text, "VELORA");
+    EXPECT_EQ(menu().m_TxtCarStatus->text, "OWNED");
+    // The owned car's options lead on.
+    ASSERT_TRUE(Press("SelectedCarOptions/BtnCarSelect"));
+    EXPECT_EQ(menu().m_SelectedMenu, EnumMenus::TrafficSelection);
 }
 
 TEST_F(GarageTest, CarsAndTyresNeedStrictlyMoreCashThanThePrice) {
@@ -55,20 +72,24 @@ TEST_F(GarageTest, CarsAndTyresNeedStrictlyMoreCashThanThePrice) {
         int cashOverPrice;
         bool bought;
     } cases[] = {{"one short", -1, false}, {"exactly the price", 0, false}, {"one over", 1, true}};
+    OpenCarSelection();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // A car.
-        menu().CarDisplayForSelection(EnumCarDisplay::ID, 2);
-        car().m_CarLocked = true;
+        // A car, bought with its button on the car-selection screen.
+        CarAt(2).m_CarLocked = true;
+        ASSERT_TRUE(PressCarButton(2));
         menu().HideInsufficientBalancePnl();
         GlobalInfo::g_Money = car().m_CarPrice + c.cashOverPrice;
-        menu().OnBtnBuyCarClick();
+        ASSERT_TRUE(Press("BtnCarBuy"));
         EXPECT_EQ(!car().m_CarLocked, c.bought);
         EXPECT_EQ(menu().m_PnlInsufficientBalance->activeSelf(), !c.bought);
         EXPECT_EQ(GlobalInfo::g_Money, c.bought ? 1 : car().m_CarPrice + c.cashOverPrice);
+        EXPECT_EQ(menu().m_BtnCarBuy->activeSelf(), !c.bought);
         if (c.bought) {
             EXPECT_FALSE(Lock(CarButton(2))->activeSelf());
             EXPECT_TRUE(menu().m_SelectedCarOptions->activeSelf());
+            EXPECT_EQ(menu().m_TxtCarStatus->text, "OWNED");
+            EXPECT_EQ(TextOf(Ui::ChildAt(menu().m_Money, {2, 1})), "1$") << "the wallet";
         }
         // A tyre of the car shown.
         car().m_TyresLockedStatus[3] = 0;
@@ -108,17 +129,29 @@ TEST_F(GarageTest, TheSpecificationPanelShowsTheRatingsAndGreysWhatIsFull) {
 
 TEST_F(GarageTest, TheStripScrollsToTheCarStepsToButNotToATappedOne) {
     auto* strip = static_cast<RectTransform*>(menu().m_CarsButtonsParent->transform());
-    menu().CarDisplayForSelection(EnumCarDisplay::ID, 0);
+    auto* band = static_cast<RectTransform*>(strip->parent()->parent());
+    OpenCarSelection();
+    ASSERT_EQ(car().m_CarID, 0);
     for (int i = 0; i < 4; ++i)
-        menu().OnBtnCarSelectionNextCar();
+        ASSERT_TRUE(Press("BtnNextCar"));
     EXPECT_TRUE(menu().m_nextPrevBtnClicked);
     h->StepSeconds(2);
     const float target = 1193 - 4 * 211 / 1.77f;
     EXPECT_FALSE(menu().m_nextPrevBtnClicked);
     EXPECT_LT(std::fabs(strip->anchoredPosition().x - target), 30);
     EXPECT_GT(std::fabs(strip->anchoredPosition().x - target), 0.01f) << "not snapped";
+    // The car stepped to has come near the band's middle, within the 30 units the scroll
+    // stops short by (under the strip's scale).
+    const float middle = band->ScreenRect().center().x;
+    const float pixelsPerUnit = band->ScreenRect().height / band->CanvasRect().height;
+    EXPECT_LT(
+        std::fabs(static_cast<RectTransform*>(CarButton(4)->transform())->ScreenRect().center().x -
+                  middle),
+        30 * 1.77f * pixelsPerUnit);
+    // A car further along is now in view: a tap selects it and leaves the strip where it is.
     const float at = strip->anchoredPosition().x;
-    menu().OnButtonCarSelect(8);
+    TapCarButton(7);
+    EXPECT_EQ(car().m_CarID, 7);
     h->StepSeconds(1);
     EXPECT_EQ(strip->anchoredPosition().x, at);
 }
@@ -157,19 +190,20 @@ TEST_F(GarageTest, StartUpPhotographsEveryCarAndTyreIntoTexturesOfTheirOwn) {
 }
 
 TEST_F(GarageTest, TheHighlightGivesBackTheStoredPictureAndDropsTheFreshOne) {
-    menu().OnButtonCarSelect(1);
+    OpenCarSelection();
+    ASSERT_TRUE(PressCarButton(1));
     Frames(2);
     const std::shared_ptr<Texture> stored1 = menu().tmpSelectedCarTexture;
     const std::weak_ptr<Texture> fresh1 = PictureOf(CarButton(1));
     ASSERT_NE(fresh1.lock(), stored1);
-    menu().OnButtonCarSelect(4);
+    ASSERT_TRUE(PressCarButton(4));
     Frames(2);
     EXPECT_EQ(PictureOf(CarButton(1)), stored1);
     EXPECT_TRUE(fresh1.expired()) << "a replaced photograph must be released";
     // Browsing back and forth does not grow the number of pictures alive.
     std::vector<std::weak_ptr<Texture>> fresh;
     for (int i = 0; i < 10; ++i) {
-        menu().OnButtonCarSelect(i % 3);
+        ASSERT_TRUE(PressCarButton(i % 3));
         Frames(2);
         fresh.push_back(PictureOf(CarButton(i % 3)));
     }
@@ -307,4 +341,30 @@ TEST_F(GarageTest, ACarThatKeepsItsWheelsMountsNothingAndShowsNoTyrePictures) {
               own);
     for (int j = 0; j < 8; ++j)
         EXPECT_EQ(PictureOf(TyreButton(j)), nullptr) << j;
+}
+
+TEST_F(GarageTest, TheAppOpenCardShowsTheSelectedCarsPhotograph) {
+    HouseAdBoard& board = HouseAdBoard::Get();
+    struct Cleared {
+        ~Cleared() { HouseAdBoard::Get().Clear(); }
+    } cleared;
+    HouseAdBoard::Advert advert;
+    advert.format = HouseAdBoard::Format::AppOpen;
+    board.fullScreen = advert;
+    Frames();
+    auto* overlay = scene().FindObjectOfType<HouseAdOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->m_Photo->gameObject()->activeInHierarchy());
+    EXPECT_EQ(overlay->m_Photo->texture, PictureOf(CarButton(car().m_CarID)));
+    EXPECT_NE(overlay->m_Photo->texture, nullptr);
+    EXPECT_FALSE(overlay->m_Play->gameObject()->activeSelf());
+    EXPECT_EQ(overlay->m_Headline->text, "Your " + car().m_CarFull->name());
+
+    // An advert for a place has no car to show.
+    advert.format = HouseAdBoard::Format::Interstitial;
+    advert.creative = CarCount();
+    board.fullScreen = advert;
+    Frames();
+    EXPECT_FALSE(overlay->m_Photo->gameObject()->activeSelf());
+    EXPECT_TRUE(overlay->m_Play->gameObject()->activeSelf());
 }

@@ -288,7 +288,8 @@ TEST_F(MenuFlowTest, TheKeyboardReachesEveryButtonOfAScreenAndPressesIt) {
 
     // The arrows lead from the lead button to every control on the screen, on every screen.
     for (EnumMenus menu : {EnumMenus::Start, EnumMenus::Settings, EnumMenus::EnvironmentSelection,
-                           EnumMenus::TrafficSelection, EnumMenus::DailyReward, EnumMenus::EXIT}) {
+                           EnumMenus::TrafficSelection, EnumMenus::DailyReward, EnumMenus::EXIT,
+                           EnumMenus::CarSelection}) {
         SCOPED_TRACE(MenuName(menu));
         Menu().SelectMenu(EnumMenus::Start);
         Menu().OpenFromStartMenu(menu);

@@ -123,3 +123,34 @@ TEST_F(GarageRenderTest, TheShowroomSurroundsTheCar) {
         }
     EXPECT_GT(hits, n / 10);
 }
+
+TEST_F(GarageRenderTest, ATappedCarIsPhotographedAfreshOnGreyAndNotTheCarBeforeIt) {
+    TakeStartUpPhotographs();
+    menu().SelectMenu(EnumMenus::CarSelection);
+    Draw(2);
+    const Color before = cars().m_selectedCar->m_Color;
+    // A car whose paint tells it apart from the one on the stage now.
+    int chosen = -1;
+    for (int i = 0; i < static_cast<int>(cars().m_CarsList.size()) && chosen < 0; ++i) {
+        const Color paint = cars().m_CarsList[static_cast<size_t>(i)]->m_Color;
+        if (Saturated(paint) && std::fabs(paint.r - before.r) + std::fabs(paint.g - before.g) +
+                                        std::fabs(paint.b - before.b) >
+                                    0.6f)
+            chosen = i;
+    }
+    ASSERT_GE(chosen, 0);
+    GameObject* button = menu().m_CarsButtonsParent->transform()->GetChild(chosen)->gameObject();
+    ASSERT_TRUE(button->GetComponent<Button>()->Click());
+    Draw(4);
+    auto picture = std::dynamic_pointer_cast<Texture2D>(button->GetComponent<RawImage>()->texture);
+    ASSERT_NE(picture, nullptr);
+    SaveTexture(*picture, "garage_highlight");
+    const Color paint = cars().m_CarsList[static_cast<size_t>(chosen)]->m_Color;
+    EXPECT_GT(PaintShare(*picture, paint), 0.08f);
+    EXPECT_GT(PaintShare(*picture, paint), 2 * PaintShare(*picture, before));
+    // Its corner is the grey that marks the highlighted car.
+    const Color corner = picture->GetPixel(2, picture->height() - 3);
+    EXPECT_NEAR(corner.r, 190 / 255.0f, 0.03f);
+    EXPECT_NEAR(corner.g, 190 / 255.0f, 0.03f);
+    EXPECT_NEAR(corner.b, 190 / 255.0f, 0.03f);
+}

@@ -29,6 +29,8 @@ constexpr float kActionH = 150;
 constexpr float kActionY = kEdge + kActionH / 2;
 constexpr float kBandH = kCarButton.y * kStripScale + 28;
 constexpr float kBandY = kEdge + kActionH + 24 + kBandH / 2;
+// The car's name between the two action buttons, which leave 480 units at 4:3.
+constexpr float kNameW = 440;
 // The stage above the band, below the header: where a drag turns the camera.
 constexpr float kStageBottom = kBandY + kBandH / 2 + 10;
 constexpr float kStageTop = 200;
@@ -98,7 +100,7 @@ void BuildCarSelectionScreen(ScreenKit& kit, Transform* canvas, MenuManager& men
     Transform* t = screen->transform();
     // The title keeps to the left of the header: the wallet takes its right.
     Text* title = kit.Header(t, "GARAGE", true);
-    ScreenKit::Place(title->gameObject(), kTopLeft, {kEdge + 160 + 260, -110}, {520, 130});
+    ScreenKit::Place(title->gameObject(), kTopLeft, {kEdge + 160 + 230, -110}, {460, 130});
     title->alignment = TextAnchor::MiddleLeft;
 
     // Next and previous, either side of the stage.
@@ -113,11 +115,11 @@ void BuildCarSelectionScreen(ScreenKit& kit, Transform* canvas, MenuManager& men
     menu.m_CarsButtonsParent = BuildCarStrip(kit, t, cars);
 
     // The selected car: its name, and that it is owned or what it costs.
-    menu.m_TxtCarName =
-        kit.Label("TxtCarName", t, "", kHeadingSize, kBottomCentre, {0, kActionY + 28}, {600, 80});
+    menu.m_TxtCarName = kit.Label("TxtCarName", t, "", kHeadingSize, kBottomCentre,
+                                  {0, kActionY + 28}, {kNameW, 80});
     menu.m_TxtCarStatus =
-        kit.Label("TxtCarStatus", t, "", kSmallSize, kBottomCentre, {0, kActionY - 40}, {600, 50},
-                  TextAnchor::MiddleCenter, kTextDim);
+        kit.Label("TxtCarStatus", t, "", kSmallSize, kBottomCentre, {0, kActionY - 40},
+                  {kNameW, 50}, TextAnchor::MiddleCenter, kTextDim);
 
     // An owned car's options.
     GameObject* options = kit.Screen("SelectedCarOptions", t);
@@ -133,10 +135,11 @@ void BuildCarSelectionScreen(ScreenKit& kit, Transform* canvas, MenuManager& men
     // A locked car's buy button, where DRIVE stands for an owned one; first child its price.
     Button* buy = kit.MakeButton("BtnCarBuy", t, kBottomRight, {-kEdge - 220, kActionY},
                                  {440, kActionH}, kGo);
-    kit.Label("TxtPrice", buy->transform(), "", kHeadingSize, kRightMiddle, {-30 - 130, 0},
-              {260, kActionH}, TextAnchor::MiddleRight);
-    kit.Label("Caption", buy->transform(), "BUY", kButtonSize, kLeftMiddle, {30 + 70, 0},
-              {140, kActionH}, TextAnchor::MiddleLeft);
+    // The price leads; "BUY" keeps to the left, small enough to leave six digits their room.
+    kit.Label("TxtPrice", buy->transform(), "", kButtonSize, kRightMiddle, {-28 - 135, 0},
+              {270, kActionH}, TextAnchor::MiddleRight);
+    kit.Label("Caption", buy->transform(), "BUY", kSmallSize + 8, kLeftMiddle, {28 + 55, 0},
+              {110, kActionH}, TextAnchor::MiddleLeft, kText);
     ScreenKit::OnClick(buy, &MenuManager::OnBtnBuyCarClick);
     menu.m_BtnCarBuy = buy->gameObject();
     buy->gameObject()->SetActive(false);

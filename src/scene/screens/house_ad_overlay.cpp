@@ -1,6 +1,8 @@
 #include "scene/screens/house_ad_overlay.hpp"
 
+#include "menus/menu_manager.hpp"
 #include "platform/format.hpp"
+#include "platform/ui/child_lookup.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
@@ -51,11 +53,12 @@ HouseAdOverlay::Strip BuildStrip(ScreenKit& kit, Transform* parent, const std::s
 HouseAdOverlay::Announcement HouseAdOverlay::Announce(int creative) {
     std::vector<Announcement> all;
     if (CarManager* cars = CarManager::Instance())
-        for (const auto& car : cars->m_CarsList) {
+        for (size_t i = 0; i < cars->m_CarsList.size(); ++i) {
+            const auto& car = cars->m_CarsList[i];
             if (!car || !car->m_CarFull) continue;
             all.push_back({"NEW IN THE GARAGE", "The " + car->m_CarFull->name(),
                            "Buy it, paint it, upgrade it, then weave through the traffic.",
-                           car->m_Color.a > 0 ? car->m_Color : kPrimary});
+                           car->m_Color.a > 0 ? car->m_Color : kPrimary, static_cast<int>(i)});
         }
     if (EnvironmentManager* env = EnvironmentManager::Instance())
         for (const auto& e : env->m_Environments) {
@@ -69,6 +72,26 @@ HouseAdOverlay::Announcement HouseAdOverlay::Announce(int creative) {
     if (all.empty()) return {"LANE RUSH", "Lane Rush", "The endless traffic racer.", kPrimary};
     return all[static_cast<size_t>(creative) % all.size()];
 }
+
+HouseAdOverlay::Announcement HouseAdOverlay::WelcomeBack() {
+    CarManager* cars = CarManager::Instance();
+    const Car* car = cars ? cars->m_selectedCar.get() : nullptr;
+    if (!car || !car->m_CarFull) return Announce(0);
+    return {"WELCOME BACK", "Your " + car->m_CarFull->name(),
+            "Waiting in the garage, fuelled up for the next run.",
+            car->m_Color.a > 0 ? car->m_Color : kPrimary, car->m_CarID};
+}
+
+namespace {
+// Car `index`'s photograph on its garage button, taken at start-up; none before that.
+std::shared_ptr<Texture> CarPhotograph(int index) {
+    MenuManager* menu = MenuManager::Instance();
+    if (!menu || index < 0) return nullptr;
+    GameObject* button = Ui::ChildAt(menu->m_CarsButtonsParent, {index});
+    auto* picture = button ? button->GetComponent<RawImage>() : nullptr;
+    return picture ? picture->texture : nullptr;
+}
+} // namespace
 
 void HouseAdOverlay::ShowStrip(Strip& strip, const HouseAdBoard::Advert* advert) {
     if (!strip.root) return;
@@ -85,9 +108,15 @@ void HouseAdOverlay::ShowFullScreen(const HouseAdBoard::Advert* advert) {
     if (!m_FullScreen) return;
     m_FullScreen->SetActive(advert != nullptr);
     if (!advert) return;
-    const Announcement a = Announce(advert->creative);
+    const Announcement a =
+        advert->format == AdFormat::AppOpen ? WelcomeBack() : Announce(advert->creative);
     m_Swatch->color = a.color;
-    m_Kicker->text = advert->format == AdFormat::AppOpen ? "WELCOME BACK" : a.kicker;
+    if (m_Photo) {
+        m_Photo->texture = CarPhotograph(a.car);
+        m_Photo->gameObject()->SetActive(m_Photo->texture != nullptr);
+        if (m_Play) m_Play->gameObject()->SetActive(m_Photo->texture == nullptr);
+    }
+    m_Kicker->text = a.kicker;
     m_Headline->text = a.headline;
     m_Line->text = a.line;
     const int seconds = static_cast<int>(std::ceil(advert->secondsLeft));
@@ -127,7 +156,14 @@ HouseAdOverlay* BuildHouseAdOverlay(ScreenKit& kit, Transform* canvas) {
     kit.Card("Card", f, kCentre, {0, 0}, {1380, 820}, kCard, 40);
     overlay->m_Swatch =
         kit.Picture("Swatch", f, kCentre, {-350, 0}, {600, 600}, kit.icons.shade, kPrimary, 30);
-    kit.Picture("Play", f, kCentre, {-350, 0}, {180, 180}, kit.icons.play, Color(1, 1, 1, 0.8f));
+    // The photograph is the garage's (256 x 160), framed by the swatch's colour.
+    GameObject* photo = CreateUIObject(kit.scene, "Photo", f);
+    ScreenKit::Place(photo, kCentre, {-350, 0}, {560, 350});
+    overlay->m_Photo = photo->AddComponent<RawImage>();
+    overlay->m_Photo->raycastTarget = false;
+    photo->SetActive(false);
+    overlay->m_Play = kit.Picture("Play", f, kCentre, {-350, 0}, {180, 180}, kit.icons.play,
+                                  Color(1, 1, 1, 0.8f));
     overlay->m_Kicker = kit.Label("Kicker", f, "", kBodySize, kCentre, {330, 200}, {660, 60},
                                   TextAnchor::MiddleLeft, kGold);
     overlay->m_Headline = kit.Label("Headline", f, "", kTitleSize - 12, kCentre, {330, 110},

@@ -9,6 +9,7 @@
 
 class Button;
 class Image;
+class RawImage;
 class ScreenKit;
 class Text;
 
@@ -23,6 +24,10 @@ public:
     Strip m_Banner, m_BannerQuit;
     GameObject* m_FullScreen = nullptr;
     Image* m_Swatch = nullptr;
+    // The announced car's photograph from the garage, over the swatch; the play mark shows
+    // where there is none.
+    RawImage* m_Photo = nullptr;
+    Image* m_Play = nullptr;
     Text* m_Kicker = nullptr;
     Text* m_Headline = nullptr;
     Text* m_Line = nullptr;
@@ -31,12 +36,15 @@ public:
 
     void Update() override;
 
-    // What advert number `creative` announces.
+    // What advert number `creative` announces; `car` is the index of the car it shows, or -1.
     struct Announcement {
         std::string kicker, headline, line;
         Color color;
+        int car = -1;
     };
     static Announcement Announce(int creative);
+    // The app-open card: the player's selected car, waiting in the garage.
+    static Announcement WelcomeBack();
 
 private:
     void ShowStrip(Strip& strip, const HouseAdBoard::Advert* advert);
