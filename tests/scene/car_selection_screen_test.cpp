@@ -8,6 +8,7 @@
 #include "presentation/cameras_manager.hpp"
 #include "presentation/mouse_orbit.hpp"
 #include "scene/game_scene_fixture.hpp"
+#include "scene/screen_rects.hpp"
 
 #include <set>
 #include <string>
@@ -15,17 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string Describe(const Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.x)) + ", " +
-           std::to_string(static_cast<int>(r.y)) + ") " +
-           std::to_string(static_cast<int>(r.width)) + "x" +
-           std::to_string(static_cast<int>(r.height));
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
 
 class CarSelectionScreenTest : public GameSceneTest {
 protected:

@@ -8,23 +8,13 @@
 #include "player_car/car_manager.hpp"
 #include "scene/assets/ui_textures.hpp"
 #include "scene/game_scene_fixture.hpp"
+#include "scene/screen_rects.hpp"
 
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
-
-std::string Describe(const Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.x)) + ", " +
-           std::to_string(static_cast<int>(r.y)) + ") " +
-           std::to_string(static_cast<int>(r.width)) + "x" +
-           std::to_string(static_cast<int>(r.height));
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-}
 
 class DrivingScreenTest : public GameSceneTest {
 protected:

@@ -7,6 +7,7 @@
 #include "platform/sdk/house_ad_board.hpp"
 #include "platform/ui.hpp"
 #include "scene/game_scene_fixture.hpp"
+#include "scene/screen_rects.hpp"
 #include "scene/screens/screen_kit.hpp"
 #include "scene/text_shadow.hpp"
 #include "world/start_menu_anims.hpp"
@@ -17,15 +18,8 @@
 
 namespace {
 
-std::string Describe(const Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.x)) + ", " +
-           std::to_string(static_cast<int>(r.y)) + ") " +
-           std::to_string(static_cast<int>(r.width)) + "x" +
-           std::to_string(static_cast<int>(r.height));
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    // A pixel of contact is not a covering.
+// A pixel of contact is not a covering.
+bool Covers(const Rect& a, const Rect& b) {
     return a.x + 1 < b.xMax() && b.x + 1 < a.xMax() && a.y + 1 < b.yMax() && b.y + 1 < a.yMax();
 }
 
@@ -103,7 +97,7 @@ protected:
                 if (Inside(a.obj->transform(), b.obj->transform()) ||
                     Inside(b.obj->transform(), a.obj->transform()))
                     continue;
-                EXPECT_FALSE(Overlap(a.rect, b.rect))
+                EXPECT_FALSE(Covers(a.rect, b.rect))
                     << name << " covers " << PathOf(b.obj) << " " << Describe(b.rect);
             }
         }
