@@ -8,6 +8,7 @@
 #include "player_car/car_manager.hpp"
 #include "world/environment_manager.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -33,6 +34,43 @@ std::string EnvironmentShown() {
     EnvironmentManager* env = EnvironmentManager::Instance();
     if (!env || !env->m_SelectedEnvironment) return "";
     return EnvironmentName(env->m_SelectedEnvironment->environmentType);
+}
+
+// Child `index` of `obj`, or null.
+GameObject* ChildOf(GameObject* obj, int index) {
+    if (!obj || index < 0 || index >= obj->transform()->childCount()) return nullptr;
+    return obj->transform()->GetChild(index)->gameObject();
+}
+
+// Dearer is better: the dearest car the player owns, or -1.
+int BestOwned(const CarManager& cars) {
+    int best = -1;
+    const auto& list = cars.m_CarsList;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i)
+        if (!list[i]->m_CarLocked && (best < 0 || list[i]->m_CarPrice > list[best]->m_CarPrice))
+            best = i;
+    return best;
+}
+
+// The car the player is saving for: the cheapest one dearer than every car it owns, or -1
+// when it owns the dearest.
+int NextCar(const CarManager& cars) {
+    const int best = BestOwned(cars);
+    int next = -1;
+    const auto& list = cars.m_CarsList;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i)
+        if (list[i]->m_CarLocked && (best < 0 || list[i]->m_CarPrice > list[best]->m_CarPrice) &&
+            (next < 0 || list[i]->m_CarPrice < list[next]->m_CarPrice))
+            next = i;
+    return next;
+}
+
+// Cash a purchase for the car may leave: half of what the next car costs stays saved.
+bool Spare(int price) {
+    CarManager* cars = CarManager::Instance();
+    const int next = cars ? NextCar(*cars) : -1;
+    const int keep = next >= 0 ? cars->m_CarsList[next]->m_CarPrice / 2 : 0;
+    return GlobalInfo::g_Money - price >= keep;
 }
 
 std::string CarDriven() {
@@ -77,6 +115,13 @@ void SessionPlayer::Watch(MenuManager& menu) {
                                     game->m_CloseCalls, GlobalInfo::g_Money - m_lastMoney,
                                     GlobalInfo::g_Money});
         }
+        // Each garage visit from the road or the start menu, a player with cash to spare may
+        // look at what its car could have.
+        if (now == EnumMenus::CarSelection && m_lastMenu != EnumMenus::CUSTOMIZE)
+            m_shopping =
+                Spare(std::min({GlobalInfo::g_SpeedUpgradePrice, GlobalInfo::g_HandlingUpgradePrice,
+                                GlobalInfo::g_BreaksUpgradePrice})) &&
+                Chance(0.4f);
         m_lastMenu = now;
         m_settingsChanges = 0;
         // A moment to read the new screen.
@@ -105,7 +150,7 @@ bool SessionPlayer::Act(MenuManager& menu) {
     case EnumMenus::CarSelection:
         return ActOnGarage(menu);
     case EnumMenus::CUSTOMIZE:
-        return Press(menu.m_PnlCustomize, "BtnBack");
+        return ActOnCustomize(menu);
     case EnumMenus::TrafficSelection:
         // Two-way pays more, so a player picks it more often.
         return Press(menu.m_MenuTrafficSelection, Chance(0.6f) ? "BtnTwoWay" : "BtnOneWay");
@@ -161,7 +206,72 @@ bool SessionPlayer::ActOnSettings(MenuManager& menu) {
 }
 
 bool SessionPlayer::ActOnGarage(MenuManager& menu) {
+    CarManager* cars = CarManager::Instance();
+    GameObject* strip = menu.m_CarsButtonsParent;
+    if (cars && cars->m_selectedCar && Shown(strip)) {
+        const auto& list = cars->m_CarsList;
+        // The dearest car better than its own that it holds strictly more cash than, else the
+        // best it owns.
+        const int best = BestOwned(*cars);
+        int want = -1;
+        for (int i = 0; i < static_cast<int>(list.size()); ++i)
+            if (list[i]->m_CarLocked && GlobalInfo::g_Money > list[i]->m_CarPrice &&
+                (best < 0 || list[i]->m_CarPrice > list[best]->m_CarPrice) &&
+                (want < 0 || list[i]->m_CarPrice > list[want]->m_CarPrice))
+                want = i;
+        const int shown = cars->m_selectedCar->m_CarID;
+        const int target = want >= 0 ? want : best;
+        // One button per car on the strip, in garage order.
+        if (target >= 0 && shown != target) return Click(ChildOf(strip, target));
+        if (want >= 0 && Click(menu.m_BtnCarBuy)) {
+            m_shopping = false; // a new car is enough for one visit
+            return true;
+        }
+        if (m_shopping && Press(menu.m_MenuCarSelection, "BtnCustomize")) return true;
+    }
     return Press(menu.m_MenuCarSelection, "BtnCarSelect");
+}
+
+bool SessionPlayer::ActOnCustomize(MenuManager& menu) {
+    CarManager* cars = CarManager::Instance();
+    Car* car = cars && cars->m_selectedCar ? cars->m_selectedCar.get() : nullptr;
+    if (m_shopping && car) {
+        // The upgrades open first; now and then the player looks at the tyres instead.
+        if (Shown(menu.m_PnlUpgradeSpecs) && !Chance(0.25f)) {
+            m_shopping = false;
+            // An upgrade that can still be bought wears its badge (second child).
+            const std::array<int, 3> prices = {GlobalInfo::g_SpeedUpgradePrice,
+                                               GlobalInfo::g_HandlingUpgradePrice,
+                                               GlobalInfo::g_BreaksUpgradePrice};
+            std::array<int, 3> order = {0, 1, 2};
+            std::shuffle(order.begin(), order.end(), m_random);
+            for (int i : order) {
+                GameObject* button = ChildOf(menu.m_PnlUpgradeSpecs, i);
+                if (Shown(ChildOf(button, 1)) && Spare(prices[i]) && Click(button)) return true;
+            }
+        } else if (Shown(menu.m_TyresMenu)) {
+            m_shopping = false;
+            // A tyre it lacks wears its lock (first child); pressing it shows the buy button.
+            for (int i = 0; i < menu.m_TyresMenu->transform()->childCount(); ++i) {
+                GameObject* tyre = ChildOf(menu.m_TyresMenu, i);
+                if (Shown(tyre) && Shown(ChildOf(tyre, 0)) &&
+                    GlobalInfo::g_Money > car->m_tyresPrice && Spare(car->m_tyresPrice) &&
+                    Click(tyre)) {
+                    m_buyingTyre = true;
+                    return true;
+                }
+            }
+        } else if (Click(ChildOf(ChildOf(menu.m_PnlCustomize, 1), 1))) { // the tyre tab
+            return true;
+        } else {
+            m_shopping = false;
+        }
+    }
+    if (m_buyingTyre) {
+        m_buyingTyre = false;
+        if (Click(menu.m_BtnTyreBuy)) return true;
+    }
+    return Press(menu.m_PnlCustomize, "BtnBack");
 }
 
 bool SessionPlayer::ActOnEnvironments(MenuManager& menu) {

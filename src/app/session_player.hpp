@@ -1,6 +1,7 @@
 // A player going through the whole game for the autopilot sessions: it reads the screen it is
 // on and presses that screen's buttons, as a player progressing would: claims the daily reward,
-// buys a better car when it can afford one, picks a traffic mode and the best environment it
+// buys a better car when it can afford one (and now and then an upgrade or tyres with cash to
+// spare), picks a traffic mode and the best environment it
 // has unlocked, lets the autopilot drive until a crash, continues now and then when it has the
 // cash, otherwise plays again or goes back to the garage, and changes a setting now and then.
 // It keeps the tally of the session: runs, crashes, continues, menu changes and one row per run.
@@ -48,6 +49,7 @@ private:
     bool ActOnStart(MenuManager& menu);
     bool ActOnSettings(MenuManager& menu);
     bool ActOnGarage(MenuManager& menu);
+    bool ActOnCustomize(MenuManager& menu);
     bool ActOnEnvironments(MenuManager& menu);
     bool ActOnGameOver(MenuManager& menu);
     bool ActOnDailyReward(MenuManager& menu);
@@ -70,4 +72,9 @@ private:
     // A player takes a moment to read a screen before pressing anything.
     float m_untilAct = 0.0f;
     int m_settingsChanges = 0;
+    // This garage visit, the player means to spend on its car (an upgrade or tyres) and has not
+    // yet.
+    bool m_shopping = false;
+    // A tyre it lacks is shown: the buy button comes next.
+    bool m_buyingTyre = false;
 };
