@@ -120,6 +120,24 @@ TEST_F(CustomizeTest, PictureModeClearsTheScreenAndBackLeavesItBeforeTheGarage) 
     EXPECT_FALSE(menu().m_Money->activeInHierarchy()) << "the wallet leaves with the tabs";
     EXPECT_TRUE(Shown("Top/BtnBack"));
 
+    // Two fingers spreading over the stage bring the camera closer.
+    Orbit().m_ZoomToValue = -1;
+    const float before = Orbit().distance;
+    h->TouchDown(1, {500, 500});
+    h->TouchDown(2, {700, 500});
+    Frames();
+    for (int step = 1; step <= 3; ++step) {
+        h->TouchMove(1, {500.0f - 40 * step, 500});
+        h->TouchMove(2, {700.0f + 40 * step, 500});
+        Frames();
+    }
+    EXPECT_TRUE(InputsManager::Instance()->isDragZoom);
+    EXPECT_LT(Orbit().distance, before - 0.1f);
+    h->TouchUp(1, {380, 500});
+    h->TouchUp(2, {820, 500});
+    Frames(2);
+    EXPECT_FALSE(InputsManager::Instance()->isDragZoom);
+
     ASSERT_TRUE(Press("Top/BtnBack"));
     EXPECT_EQ(menu().m_SelectedMenu, EnumMenus::CUSTOMIZE);
     EXPECT_EQ(menu().m_EnumCarSelectionMenu, EnumCarSelectionMenu::None);

@@ -27,7 +27,7 @@ using namespace Kit;
 namespace {
 
 // The tab column down the left edge.
-constexpr float kTabW = 330, kTabH = 130, kTabPitch = 150;
+constexpr float kTabW = 350, kTabH = 130, kTabPitch = 150;
 constexpr float kTabTop = 255;
 // The open tab's card on the right, beside the car and clear of the wallet above and the
 // buy or drive button below.
@@ -127,7 +127,7 @@ void Tab(ScreenKit& kit, Transform* bar, const char* name, const char* caption, 
                 kPrimary, radius)
         ->gameObject()
         ->SetActive(false);
-    kit.Caption(b->gameObject(), caption, kButtonSize);
+    kit.Caption(b->gameObject(), caption, kButtonSize - 4);
     ScreenKit::OnClick(b, open);
 }
 
