@@ -6,6 +6,7 @@
 #include "menus/menu_focus.hpp"
 #include "presentation/inputs_manager.hpp"
 #include "presentation/mouse_orbit.hpp"
+#include "world/start_menu_anims.hpp"
 
 #include <algorithm>
 #include <string>
@@ -414,4 +415,20 @@ TEST_F(CustomizeTest, KeysReachEveryControlOfEachTabAndPaintWithoutAPointer) {
     enterOn("BtnBuyPaint");
     EXPECT_EQ(car().m_Color, chosen);
     EXPECT_EQ(GlobalInfo::g_Money, 0);
+}
+
+TEST_F(CustomizeTest, TheGarageShowsTheBoughtPaintAgainAfterTheStartMenusColourSweep) {
+    // The start menu's car is a copy sharing the body material, which its sweep repaints.
+    menu().SetMenuCarObject();
+    h->StepSeconds(4);
+    const Color bought = car().m_Color;
+    ASSERT_NE(car().m_BodyColor->GetColor("_NewColor"), bought);
+
+    menu().OnBtnPlayClick();
+    EXPECT_EQ(car().m_BodyColor->GetColor("_Color"), bought);
+    EXPECT_EQ(car().m_BodyColor->GetColor("_NewColor"), bought);
+    // The sweep's strip is folded away behind the car.
+    const float behind = -StartMenuAnims::Instance()->m_MenuCarClrChangeMaxVal;
+    EXPECT_EQ(car().m_BodyColor->GetFloat("_StripPointZMin"), behind);
+    EXPECT_EQ(car().m_BodyColor->GetFloat("_StripPointZMax"), behind);
 }
