@@ -59,6 +59,8 @@ void PrintFigures(const std::map<std::string, Figure>& figures) {
         {"headless start-up (content, first frame)", "BM_HeadlessStartUp", nullptr, 0.1, "s"},
         {"desktop start to the first frame drawn", "BM_DesktopFirstFrame", nullptr, 0.3, "s"},
         {"rendered frame 1280x720, finished", "BM_RenderedDriveFrame", nullptr, 8, "ms"},
+        {"the same in the busiest environment", "BM_RenderedEnvironmentFrame/GREEN_VILLAGE",
+         nullptr, 8, "ms"},
         {"window path frame, vsync off", "BM_WindowPathFrame", nullptr, 8, "ms"},
         {"peak memory, headless drive", "BM_HeadlessDriveMinute", "peak_MB", 40, "MB"},
         {"peak memory, 600 frames offscreen", "BM_OffscreenRender600", "peak_MB", 150, "MB"},
