@@ -132,31 +132,33 @@ std::vector<RectTransform*> Banner(Scene& scene, GameObject* startScreen) {
 }
 
 // The board of the menu car's records: three lines of white on a dark glass plate with an
-// orange edge, hung in front of the set's camera against the right of the view, between the
-// banner and the buttons, so it reads beside the car on any screen shape.
+// orange edge, hung in front of the set's camera against the bottom left of the view, beside
+// the column of round buttons and level with the Play button, so it reads under the car on any
+// screen shape.
 TextMesh* StatisticsBoard(Scene& scene, GameObject* camera) {
-    // World units for one pixel of a 720-pixel-high view at the board's distance.
-    constexpr float kDistance = 6;
+    // Near the lens, so the bottom of the view there is still above the road and nothing of
+    // the set stands in front of it. World units for one pixel of a 720-pixel-high view there:
+    constexpr float kDistance = 2;
     const Camera* view = camera->GetComponent<Camera>();
     const float px = 2 * kDistance * std::tan(view->fieldOfView * 0.5f * Mathf::Deg2Rad) / 720;
-    const float right = -28 * px, width = 344 * px, height = 104 * px, edge = 6 * px;
+    const float left = 175 * px, width = 344 * px, height = 104 * px, edge = 6 * px;
 
     GameObject* board = scene.CreateGameObject("CarStatistics", camera->transform());
     board->setLayer(StartMenuAnims::kMenuCarLayer);
     auto* anchor = board->AddComponent<ViewAnchor>();
-    anchor->viewport = {1, 1 - 232.0f / 720};
+    anchor->viewport = {0, 28.0f / 720};
     anchor->distance = kDistance;
 
     Assets::MeshBuilder b(2);
-    const float left = right - width, z = 0.02f; // just behind the words
+    const float right = left + width, z = 0.01f; // just behind the words
     b.SetColor(Color(0.03f, 0.04f, 0.09f, 0.78f));
-    b.Quad({Vector3(left, -height, z), Vector3(right, -height, z), Vector3(right, 0, z),
-            Vector3(left, 0, z)},
+    b.Quad({Vector3(left, 0, z), Vector3(right, 0, z), Vector3(right, height, z),
+            Vector3(left, height, z)},
            Vector3(0, 0, -1));
     b.UseSubMesh(1);
     b.SetColor(Color(1, 0.58f, 0.12f, 1));
-    b.Quad({Vector3(left, -height, z / 2), Vector3(left + edge, -height, z / 2),
-            Vector3(left + edge, 0, z / 2), Vector3(left, 0, z / 2)},
+    b.Quad({Vector3(left, 0, z / 2), Vector3(left + edge, 0, z / 2),
+            Vector3(left + edge, height, z / 2), Vector3(left, height, z / 2)},
            Vector3(0, 0, -1));
     auto glass = std::make_shared<Material>("Unlit");
     glass->setName("StatisticsGlass");
@@ -167,7 +169,7 @@ TextMesh* StatisticsBoard(Scene& scene, GameObject* camera) {
 
     GameObject* words = scene.CreateGameObject("Text", board->transform());
     words->setLayer(StartMenuAnims::kMenuCarLayer);
-    words->transform()->setLocalPosition(Vector3(left + edge + 16 * px, -15 * px, 0));
+    words->transform()->setLocalPosition(Vector3(left + edge + 16 * px, height - 15 * px, 0));
     auto* text = words->AddComponent<TextMesh>();
     text->characterSize = 19 * px;
     text->anchor = TextAnchor::UpperLeft;

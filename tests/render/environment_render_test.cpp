@@ -132,7 +132,7 @@ TEST_F(EnvironmentRenderTest, TheStartMenuSetShowsTheCarItsTurningTyresAndTheBan
     }
     EXPECT_GT(red, kW / 5) << "the red pieces of the banner";
 
-    // The car's records on their board to its right, under the banner and above the buttons.
+    // The car's records on their board under it, between the round buttons and Play.
     Car& selected = *CarManager::Instance()->m_selectedCar;
     selected.m_Milleage = 4.5f;
     selected.m_CloseCalls = 12;
@@ -157,10 +157,13 @@ TEST_F(EnvironmentRenderTest, TheStartMenuSetShowsTheCarItsTurningTyresAndTheBan
     Draw();
     Save("start-menu-car-records");
     EXPECT_TRUE(setCamera->DrawsLayer(stats->gameObject()->layer()));
-    EXPECT_GT(at.x, kW * 0.6f);
-    EXPECT_LT(at.x + kW / 5, kW);
-    EXPECT_LT(at.y, piece.yMin()) << "under the banner";
-    EXPECT_GT(at.y - kH / 8, kH * 0.4f) << "above the buttons";
+    Transform* playButton = menu->m_MenuStart->transform()->Find("BtnPlay");
+    ASSERT_NE(playButton, nullptr);
+    const Rect play = static_cast<RectTransform*>(playButton)->ScreenRect();
+    EXPECT_GT(at.x, kW * 0.1f) << "right of the round buttons";
+    EXPECT_LT(at.x + kW / 5, play.xMin()) << "left of Play";
+    EXPECT_LT(at.y, play.yMax()) << "level with Play, under the car";
+    EXPECT_GT(at.y - kH / 8, 0);
     EXPECT_GT(whiteNearBoard(at), before + 150) << "the records are drawn, white on the board";
 }
 } // namespace
