@@ -32,10 +32,12 @@ constexpr float kTabTop = 255;
 // The open tab's card on the right, beside the car and clear of the wallet above and the
 // buy or drive button below.
 constexpr float kCardW = 740, kCardH = 560, kCardY = 40;
+// The specs card stays up most of the time, so it keeps narrower, leaving more of the car.
+constexpr float kSpecsW = 640;
 constexpr float kPad = 28;
 // The specs rows and the upgrade button beside each.
-constexpr float kRowW = 420, kRowH = 120, kRowPitch = 148, kRowTop = 96;
-constexpr float kUpgradeW = 240, kUpgradeH = 120;
+constexpr float kRowW = 360, kRowH = 120, kRowPitch = 148, kRowTop = 96;
+constexpr float kUpgradeW = 210, kUpgradeH = 120;
 // Bar ranges: every car's cap fits.
 constexpr float kSpeedBarKmh = 280, kRatingBar = 60;
 // The tyre grid.
@@ -94,11 +96,11 @@ GameObject* SpecsRow(ScreenKit& kit, Transform* card, const char* name, const ch
     GameObject* row = CreateUIObject(kit.scene, name, card);
     ScreenKit::Place(row, kTopLeft, {kPad + kRowW / 2, -(kRowTop + kRowPitch * index + kRowH / 2)},
                      {kRowW, kRowH});
-    kit.Label("Value", row->transform(), "", kBodySize, kTopRight, {-100, -36}, {200, 72},
+    kit.Label("Value", row->transform(), "", kBodySize, kTopRight, {-90, -36}, {180, 72},
               TextAnchor::MiddleRight, kGold);
     Bar(kit, row->transform(), "Cap", {kRowW / 2, 22}, range, Color(1, 1, 1, 0.28f), true);
     Bar(kit, row->transform(), "Current", {kRowW / 2, 22}, range, kPrimary, false);
-    kit.Label("Name", row->transform(), title, kSmallSize, kTopLeft, {105, -36}, {210, 72},
+    kit.Label("Name", row->transform(), title, kSmallSize, kTopLeft, {90, -36}, {180, 72},
               TextAnchor::MiddleLeft, kTextDim);
     return row;
 }
@@ -132,8 +134,9 @@ void Tab(ScreenKit& kit, Transform* bar, const char* name, const char* caption, 
 }
 
 GameObject* SpecsCard(ScreenKit& kit, Transform* screen, MenuManager& menu) {
-    Image* card = kit.Card("PnlCarSpecs", screen, kRightMiddle, kCardAt, {kCardW, kCardH});
-    menu.m_LblSpeed = SpecsRow(kit, card->transform(), "LblSpeed", "TOP SPEED", 0, kSpeedBarKmh);
+    Image* card = kit.Card("PnlCarSpecs", screen, kRightMiddle, {-kEdge - kSpecsW / 2, kCardY},
+                           {kSpecsW, kCardH});
+    menu.m_LblSpeed = SpecsRow(kit, card->transform(), "LblSpeed", "SPEED", 0, kSpeedBarKmh);
     menu.m_LblHandling = SpecsRow(kit, card->transform(), "LblHandling", "HANDLING", 1, kRatingBar);
     menu.m_lblBreak = SpecsRow(kit, card->transform(), "LblBreak", "BRAKES", 2, kRatingBar);
     kit.Label("Title", card->transform(), "PERFORMANCE", kBodySize, kTopLeft, {kPad + 250, -52},
@@ -223,7 +226,7 @@ void BuildCustomizeScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) 
                                    {kEdge + kTabW / 2, kTabTop - kTabPitch * 3 - 30},
                                    {kTabW, kTabH}, kSecondary);
     ScreenKit::OnClick(photo, &MenuManager::OnBtnPicMode);
-    kit.Label("TxtTitle", o, "CUSTOMISE", 72, kTopLeft, {210 + 230, -110}, {460, 130},
+    kit.Label("TxtTitle", o, "CUSTOMISE", 64, kTopLeft, {210 + 210, -110}, {420, 130},
               TextAnchor::MiddleLeft);
 
     menu.m_PnlCarSpecs = SpecsCard(kit, t, menu);
