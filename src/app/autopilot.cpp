@@ -64,6 +64,19 @@ constexpr float kNothingAhead = 1000.0f;
 constexpr float kSafeGap = 10.0f;
 constexpr float kSafeSeconds = 2.6f;
 constexpr float kHornReach = 18.0f;
+// The own path is this much wider than the car on each side: a car that reaches into it is
+// coming over.
+constexpr float kPathMargin = 0.2f;
+// Cars are at most this long: a tail farther behind the own car's is not alongside.
+constexpr float kLongestCar = 7.6f;
+// Brakes planned at this share of what they can do, to stop this far short of the car ahead.
+constexpr float kBrakeShare = 0.6f;
+constexpr float kStopMargin = 3.0f;
+// A close pass runs this far off the lane centre, toward the car passed: its side then comes
+// within the reach of that car's close-call zone.
+constexpr float kClosePassLean = 0.24f;
+// Alongside, the side gap is measured: the lean gives way to keep at least this much.
+constexpr float kClosePassGap = 0.08f;
 
 bool IsCar(const GameObject* g) {
     return g && (g->CompareTag("Traffic") || g->CompareTag("OppositeTraffic"));
@@ -106,16 +119,40 @@ void Autopilot::Update() {
     }
     const float dt = Time::deltaTime();
     const bool manual = GlobalInfo::g_AccelerationControl == enumAccelerationControls::Manual;
+    if (Lapse(dt)) {
+        // The hands keep the lane; the feet stay off the brake.
+        Hold(ButtonAt(MenuManager::Instance()->m_BtnBrake), m_brakeHeld, false);
+        Throttle(manual);
+        Steer(dt);
+        return;
+    }
     LookAtRoad(dt);
+    LookAlongPath(dt);
     m_untilLook -= dt;
-    if (m_untilLook <= 0.0f) {
-        ChooseLane(dt);
+    m_untilLaneChange -= dt;
+    if (GiveWay()) {
+        m_untilLook = std::max(m_untilLook, 0.3f);
+    } else if (m_untilLook <= 0.0f) {
+        ChooseLane();
         m_untilLook = Uniform(0.12f, 0.3f);
     }
     Brake(dt);
     Throttle(manual && !m_brakeHeld);
     Horn(dt);
     Steer(dt);
+}
+
+bool Autopilot::Lapse(float dt) {
+    if (m_lapseLeft > 0.0f) {
+        m_lapseLeft -= dt;
+        if (m_lapseLeft <= 0.0f) m_untilLapse = NextLapse();
+        return m_lapseLeft > 0.0f;
+    }
+    m_untilLapse -= dt;
+    if (m_untilLapse > 0.0f) return false;
+    const float tired = kLapseGrowth * static_cast<float>(m_lapses++);
+    m_lapseLeft = Uniform(kLapseFor[0], kLapseFor[1]) + tired;
+    return true;
 }
 
 void Autopilot::LookAtRoad(float dt) {
@@ -139,28 +176,90 @@ void Autopilot::LookAtRoad(float dt) {
             }
             gap = std::min(gap, tail - front);
         }
-        // The same car a frame later: how fast its gap closes, smoothed as an eye would.
-        const float previous = m_gap[i];
-        if (gap < kNothingAhead && previous < kNothingAhead && std::fabs(previous - gap) < 4.0f)
-            m_closing[i] += ((previous - gap) / dt - m_closing[i]) * std::min(1.0f, dt * 8.0f);
-        else if (gap >= kNothingAhead)
-            m_closing[i] = 0.0f;
-        m_gap[i] = gap;
+        Follow(m_gap[i], m_closing[i], gap, dt);
         m_besideFree[i] = !beside;
     }
+}
+
+void Autopilot::LookAlongPath(float dt) {
+    GameObject* car = OwnCar();
+    if (!car || dt <= 0.0f) return;
+    const Vector3 at = car->transform()->position();
+    const auto* box = car->GetComponent<BoxCollider>();
+    const float halfLength = box ? box->size.z * 0.5f : 2.3f;
+    const float half = (box ? box->size.x * 0.5f : 0.9f) + kPathMargin;
+    const float front = at.z + halfLength;
+    float gap = kNothingAhead;
+    m_cutInFrom = 0;
+    for (int side : {-1, 0, 1}) {
+        // On a close pass the path on that side is the lane's, not the leaning car's.
+        const float reach = side == m_leanSide ? half - kClosePassLean : half;
+        const Vector3 from(at.x + static_cast<float>(side) * reach, 0.5f, at.z - kLookBehind);
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(from, Vector3(0, 0, 1), kLookBehind + kLookAhead)) {
+            if (hit.gameObject == car || !IsCar(hit.gameObject)) continue;
+            const float tail = hit.point.z;
+            if (tail >= front) {
+                gap = std::min(gap, tail - front);
+            } else if (side != 0 && tail > at.z - halfLength - kLongestCar &&
+                       (m_cutInFrom == 0 || tail - at.z > m_cutInAhead)) {
+                // Alongside and reaching into the path: it is coming over.
+                m_cutInFrom = side;
+                m_cutInAhead = tail - at.z;
+            }
+        }
+    }
+    Follow(m_pathGap, m_pathClosing, gap, dt);
 }
 
 namespace {
 float SecondsTo(float gap, float closing) {
     return closing > 0.1f ? gap / closing : 1e6f;
 }
+
+bool TwoWay() {
+    GameManager* game = GameManager::Instance();
+    return game && game->m_TrafficMode == EnumTrafficMode::TWO_WAY;
+}
+
+// How much room the own car needs to match the speed of a car ahead that it closes on.
+float StoppingRoom(float closing) {
+    CarManager* cars = CarManager::Instance();
+    const float brakes = cars && cars->m_selectedCar
+                             ? cars->m_selectedCar->m_Controls.m_BreakDeccleration * kBrakeShare
+                             : 4.0f;
+    return closing > 0.0f ? closing * closing / (2.0f * std::max(brakes, 1.0f)) + kStopMargin
+                          : kStopMargin;
+}
 } // namespace
 
-void Autopilot::ChooseLane(float dt) {
+void Autopilot::Follow(float& gap, float& closing, float seen, float dt) {
+    // The same car a frame later: how fast its gap closes, smoothed as an eye would.
+    if (seen < kNothingAhead && gap < kNothingAhead && std::fabs(gap - seen) < 4.0f)
+        closing += ((gap - seen) / dt - closing) * std::min(1.0f, dt * 8.0f);
+    else if (seen >= kNothingAhead)
+        closing = 0.0f;
+    gap = seen;
+}
+
+bool Autopilot::GiveWay() {
+    if (m_cutInFrom == 0) return false;
+    // Over to the other side if there is room there; else back to the middle of the own lane
+    // and, if the other car is ahead, let it in (BoxedIn brakes).
+    const int own = NearestLane(CarX());
+    const int away = own - m_cutInFrom;
+    const bool awayOk = away >= 0 && away <= 3 && (!TwoWay() || away < 2) &&
+                        m_besideFree[static_cast<size_t>(away)] &&
+                        m_gap[static_cast<size_t>(away)] >
+                            StoppingRoom(m_closing[static_cast<size_t>(away)]) + kSafeGap * 0.5f;
+    m_targetLane = awayOk ? away : own;
+    return true;
+}
+
+void Autopilot::ChooseLane() {
     const int own = NearestLane(CarX());
     if (m_targetLane < 0) m_targetLane = own;
-    GameManager* game = GameManager::Instance();
-    const bool twoWay = game && game->m_TrafficMode == EnumTrafficMode::TWO_WAY;
+    const bool twoWay = TwoWay();
     auto roomy = [&](int lane, float margin) {
         const size_t i = static_cast<size_t>(lane);
         return m_gap[i] > kSafeGap * margin &&
@@ -173,18 +272,26 @@ void Autopilot::ChooseLane(float dt) {
         if (twoWay && lane >= 2) s -= 4.0f;
         return s;
     };
-
+    // Oncoming cars appear 50 to 70 m ahead and close at twice the speed, too fast to see them
+    // coming: in two-way traffic a decent driver keeps out of their lanes.
+    auto allowed = [&](int lane) { return !twoWay || lane < 2; };
     // Now and then a driver moves over for the fun of it, or to set up a close pass.
-    m_untilLaneChange -= dt;
     const bool restless = m_untilLaneChange <= 0.0f;
     const bool stayingPut = m_targetLane == own;
-    if (stayingPut && roomy(own, 1.0f) && !restless) return;
+    const bool onWrongSide = twoWay && own >= 2;
+    if (stayingPut && roomy(own, 1.0f) && !restless && !onWrongSide) {
+        ClosePass(own, allowed);
+        return;
+    }
+    m_leanSide = 0;
 
     // On to a neighbouring lane that is free beside the car and has room ahead.
     int best = -1;
-    float bestScore = stayingPut && !restless ? score(own) + 0.5f : -1e9f;
+    float bestScore = stayingPut && !restless && !onWrongSide ? score(own) + 0.5f : -1e9f;
     for (int lane : {own - 1, own + 1}) {
-        if (lane < 0 || lane > 3 || !m_besideFree[static_cast<size_t>(lane)] || !roomy(lane, 1.2f))
+        // Out of the oncoming lanes at the first gap beside, room ahead or not.
+        if (lane < 0 || lane > 3 || !m_besideFree[static_cast<size_t>(lane)] || !allowed(lane) ||
+            (!roomy(lane, 1.2f) && !(onWrongSide && lane < own)))
             continue;
         const float s = score(lane) + Uniform(-1.0f, 1.0f);
         if (s > bestScore) {
@@ -197,20 +304,36 @@ void Autopilot::ChooseLane(float dt) {
         m_untilLaneChange = Uniform(3.0f, 8.0f);
     } else if (restless) {
         m_untilLaneChange = Uniform(1.0f, 3.0f);
-    } else if (!stayingPut && !roomy(m_targetLane, 0.8f) && roomy(own, 0.8f)) {
+    } else if (!stayingPut &&
+               (!roomy(m_targetLane, 0.8f) || !m_besideFree[static_cast<size_t>(m_targetLane)]) &&
+               roomy(own, 0.8f)) {
         m_targetLane = own; // the gap closed: stay where it is safe
     }
 }
 
+template <class Allowed> void Autopilot::ClosePass(int own, const Allowed& allowed) {
+    if (m_leanSide != 0) return;
+    // Now and then, overtaking a car in the next lane, shave past it for the cash.
+    for (int side : {-1, 1}) {
+        const int lane = own + side;
+        if (lane < 0 || lane > 3 || !allowed(lane)) continue;
+        const size_t i = static_cast<size_t>(lane);
+        if (m_gap[i] > 0.0f && m_gap[i] < 10.0f && m_closing[i] > 3.0f && Uniform(0, 1) < 0.35f) {
+            m_leanSide = side;
+            m_leanLeft = 2.0f * m_gap[i] / m_closing[i] + 1.5f;
+            return;
+        }
+    }
+}
+
 bool Autopilot::BoxedIn() const {
-    const int own = NearestLane(CarX());
-    const size_t lane = static_cast<size_t>(m_targetLane < 0 ? own : m_targetLane);
-    const size_t here = static_cast<size_t>(own);
-    auto tight = [&](size_t i) {
-        return m_gap[i] < kSafeGap * 0.7f ||
-               SecondsTo(m_gap[i], m_closing[i]) < kSafeSeconds * 0.6f;
-    };
-    return tight(here) || tight(lane);
+    // Too close to stop behind what is in the own path or the lane it heads for, or a car
+    // coming over just ahead that needs letting in.
+    if (m_pathGap < StoppingRoom(m_pathClosing)) return true;
+    if (m_cutInFrom != 0 && m_cutInAhead > 0.0f) return true;
+    if (m_targetLane < 0) return false;
+    const size_t lane = static_cast<size_t>(m_targetLane);
+    return m_gap[lane] < StoppingRoom(m_closing[lane]);
 }
 
 void Autopilot::Horn(float dt) {
@@ -263,8 +386,36 @@ void Autopilot::Brake(float dt) {
     m_brakeLeft = Uniform(0.4f, 1.5f);
 }
 
-void Autopilot::Steer(float /*dt*/) {
-    if (m_targetLane >= 0) m_targetX = LaneCentres()[static_cast<size_t>(m_targetLane)];
+bool Autopilot::SideGap(int side, float& gap) const {
+    GameObject* car = OwnCar();
+    if (!car) return false;
+    const Vector3 at = car->transform()->position();
+    const auto* box = car->GetComponent<BoxCollider>();
+    const float halfLength = box ? box->size.z * 0.5f : 2.3f;
+    const float half = box ? box->size.x * 0.5f : 0.9f;
+    const Vector3 from(at.x, 0.5f, at.z + halfLength - 0.5f);
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(from, Vector3(static_cast<float>(side), 0, 0), half + 1.0f)) {
+        if (hit.gameObject == car || !IsCar(hit.gameObject)) continue;
+        gap = hit.distance - half;
+        return true;
+    }
+    return false;
+}
+
+void Autopilot::Steer(float dt) {
+    if (m_leanSide != 0) {
+        m_leanLeft -= dt;
+        if (m_leanLeft <= 0.0f || m_cutInFrom != 0) m_leanSide = 0;
+    }
+    if (m_targetLane >= 0) {
+        const float centre = LaneCentres()[static_cast<size_t>(m_targetLane)];
+        float lean = kClosePassLean;
+        float gap = 0;
+        if (m_leanSide != 0 && SideGap(m_leanSide, gap))
+            lean = std::clamp(lean - (kClosePassGap - gap), 0.0f, kClosePassLean);
+        m_targetX = centre + static_cast<float>(m_leanSide) * lean;
+    }
     const float error = m_targetX - CarX();
     switch (GlobalInfo::g_SteerControl) {
     case enumSteeringControls::ButtonControls:
