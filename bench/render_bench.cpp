@@ -3,6 +3,7 @@
 // frame (events, engine frame, swap) with vsync off, each waited on until the picture is
 // finished.
 #include "app/desktop_main.hpp"
+#include "game_flow/collision_script.hpp"
 #include "game_flow/game_manager.hpp"
 #include "platform/audio.hpp"
 #include "platform/backends/gl/gl_renderer.hpp"
@@ -14,13 +15,16 @@
 #include "platform/render/screen.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
+#include "player_car/car_manager.hpp"
 #include "scene/content.hpp"
+#include "traffic/traffic_manager.hpp"
 
 #include "world/environment_manager.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,7 +34,9 @@ constexpr float kStep = 1.0f / 60.0f;
 // wheel so the frames stay a drive's: an unsteered car soon crashes and the game over that
 // follows draws no road at all.
 struct RenderedDrive {
-    RenderedDrive(int width, int height, const std::string& environment = "") {
+    RenderedDrive(int width, int height, const std::string& environment = "",
+                  std::optional<EnumTrafficMode> traffic = std::nullopt,
+                  std::optional<int> density = std::nullopt) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowOptions o;
         o.width = width;
@@ -47,8 +53,13 @@ struct RenderedDrive {
         static const GameContent content = LoadGameContent(DefaultContentDir());
         engine = std::make_unique<Engine>();
         engine->SetRenderer(renderer.get());
-        engine->Load(
-            DriveSceneBuilder(content, "buttons", std::nullopt, std::nullopt, environment, true));
+        engine->Load(DriveSceneBuilder(content, "buttons", traffic, density, environment, true));
+        // Dense traffic: the cars still meet the player's, only the crash is not acted on, so
+        // that every frame measured is one of a drive through it.
+        if (density)
+            for (const auto& car : CarManager::Instance()->m_CarsList)
+                if (auto* crash = car->m_CarFull->GetComponent<CollisionScript>())
+                    crash->setEnabled(false);
         for (int i = 0; i < 240; ++i)
             engine->Frame(kStep);
         renderer->Finish();
@@ -77,8 +88,9 @@ struct RenderedDrive {
     std::unique_ptr<Engine> engine;
 };
 
+// In two-way traffic at density 20: a full road of lit cars both ways.
 void BM_RenderedDriveFrame(benchmark::State& state) {
-    RenderedDrive drive(1280, 720);
+    RenderedDrive drive(1280, 720, "", EnumTrafficMode::TWO_WAY, 20);
     if (!drive.ok(state)) return;
     for (auto _ : state) {
         drive.engine->Frame(kStep);
@@ -89,6 +101,9 @@ void BM_RenderedDriveFrame(benchmark::State& state) {
     state.counters["draws"] = drive.renderer->stats().drawCalls;
     state.counters["triangles"] = drive.renderer->stats().triangles;
     state.counters["samples"] = drive.renderer->samples();
+    const TrafficManager* traffic = TrafficManager::Instance();
+    state.counters["cars"] = static_cast<double>(traffic->m_TrafficCarsListLeftGenerated.size() +
+                                                 traffic->m_TrafficCarsListRightGenerated.size());
 }
 BENCHMARK(BM_RenderedDriveFrame)
     ->Unit(benchmark::kMillisecond)
