@@ -25,7 +25,6 @@
 #include <fstream>
 
 namespace {
-constexpr float kFrameTime = 1.0f / 60.0f;
 
 template <class T> std::string Number(T v) {
     std::array<char, 48> buf{};

@@ -12,7 +12,7 @@ class Camera;
 class EnvironmentManager;
 class StartMenuAnims;
 class TextMesh;
-struct Car;
+class Car;
 
 struct StartMenuSet {
     GameObject* root = nullptr; // m_StartingMEnuEnvir: hidden until the start menu shows it
