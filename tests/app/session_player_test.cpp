@@ -1,8 +1,9 @@
 // The session player in the garage, on the real screens: it buys the best car its cash buys,
-// otherwise keeps its own.
+// otherwise keeps its own, and spends what it can spare on its car now and then.
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
+#include "scene/content.hpp"
 #include "support/run_game.hpp"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,14 @@ protected:
         PlayerPrefs::Close();
     }
 
+    std::string Saved(const std::string& key) {
+        ScopedDataDir data(Data());
+        PlayerPrefs::Open();
+        const std::string value = PlayerPrefs::GetString(key);
+        PlayerPrefs::Close();
+        return value;
+    }
+
     // The session's report: one row per run, the header left out.
     std::vector<std::vector<std::string>> Session(int seconds, int seed) {
         const std::string report = (m_dir / "runs.csv").string();
@@ -63,6 +72,15 @@ protected:
     fs::path m_dir;
 };
 
+// Fields of a saved car record: index:bought:speed:handling:brakes:...
+std::vector<std::string> RecordFields(const std::string& record) {
+    std::vector<std::string> fields;
+    std::istringstream in(record);
+    for (std::string f; std::getline(in, f, ':');)
+        fields.push_back(f);
+    return fields;
+}
+
 } // namespace
 
 TEST_F(SessionGarageTest, BuysTheBestCarItHoldsMoreCashThanOtherwiseDrivesItsOwn) {
@@ -86,4 +104,27 @@ TEST_F(SessionGarageTest, BuysTheBestCarItHoldsMoreCashThanOtherwiseDrivesItsOwn
         EXPECT_EQ(rows[0][2], c.drives);
         EXPECT_EQ(std::stoi(rows[0][6]) - std::stoi(rows[0][5]), c.left);
     }
+}
+
+TEST_F(SessionGarageTest, WithTheDearestCarOwnedSpareCashGoesOnUpgradesOrTyres) {
+    SaveMoney(100000);
+    // The first visit buys the dearest car.
+    ASSERT_FALSE(Session(100, 5).empty());
+    const std::vector<CarContent> cars = LoadGameContent(DefaultContentDir()).cars;
+    size_t dearest = 0;
+    for (size_t i = 0; i < cars.size(); ++i)
+        if (cars[i].price > cars[dearest].price) dearest = i;
+    const std::string key =
+        std::string(PlayerPrefsKey(enumPlayerPrefsData::CarsInfo)) + std::to_string(dearest);
+    const std::vector<std::string> bought = RecordFields(Saved(key));
+    ASSERT_GE(bought.size(), 7u) << Saved(key);
+    ASSERT_EQ(bought[1], "1") << "the dearest car was not bought";
+
+    // Later visits spend on it: a faster, better handling or better braking car, or new tyres.
+    Session(900, 6);
+    const std::vector<std::string> later = RecordFields(Saved(key));
+    ASSERT_GE(later.size(), 7u);
+    const bool upgraded = later[2] != bought[2] || later[3] != bought[3] || later[4] != bought[4] ||
+                          later[6] != bought[6];
+    EXPECT_TRUE(upgraded) << Saved(key);
 }
