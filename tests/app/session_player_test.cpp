@@ -120,8 +120,8 @@ TEST_F(SessionGarageTest, WithTheDearestCarOwnedSpareCashGoesOnUpgradesOrTyres) 
     ASSERT_GE(bought.size(), 7u) << Saved(key);
     ASSERT_EQ(bought[1], "1") << "the dearest car was not bought";
 
-    // Later visits spend on it: a faster, better handling or better braking car, or new tyres.
-    Session(900, 6);
+    // The next visit spends on it: a faster, better handling or better braking car, or tyres.
+    Session(60, 6);
     const std::vector<std::string> later = RecordFields(Saved(key));
     ASSERT_GE(later.size(), 7u);
     const bool upgraded = later[2] != bought[2] || later[3] != bought[3] || later[4] != bought[4] ||
