@@ -322,6 +322,38 @@ TEST_F(SceneTest, LifecycleOrder) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"a:OnDisable"}));
 }
 
+// Frames skip the objects with nothing to do in a phase; whatever changes between frames
+// (a component added, an object shown again, one freed) is still seen by the next frame.
+TEST_F(SceneTest, FramesSeeWhatChangedSinceTheLastFrame) {
+    GameObject* quiet = nullptr;
+    GameObject* blink = nullptr;
+    GameObject* gone = nullptr;
+    scene.Load([&](Scene& s) {
+        quiet = s.CreateGameObject("quiet");
+        quiet->AddComponent<Counter>();
+        blink = s.CreateGameObject("blink");
+        blink->AddComponent<Recorder>();
+        gone = s.CreateGameObject("gone");
+        gone->AddComponent<Recorder>();
+    });
+    Frame();
+    Frame();
+    g_events.clear();
+
+    quiet->AddComponent<Recorder>();
+    blink->SetActive(false);
+    scene.Destroy(gone);
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{
+                            "quiet:Awake", "quiet:OnEnable", "blink:OnDisable", "gone:OnDisable",
+                            "quiet:Start", "quiet:Update", "gone:OnDestroy"}));
+    g_events.clear();
+    blink->SetActive(true);
+    Frame();
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"blink:OnEnable", "quiet:Update", "blink:Update"}));
+}
+
 TEST_F(SceneTest, DestroyIsDeferredAndRefsReadNullAfterwards) {
     GameObject* car = scene.CreateGameObject("car");
     GameObject* wheel = scene.CreateGameObject("wheel", car->transform());

@@ -213,6 +213,7 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
 void Scene::WakeComponent(Component* c) {
     if (c->m_awoken || c->m_destroyed) return;
     c->m_awoken = true;
+    ++m_changes;
     for (auto& hook : m_componentHooks)
         hook(c, true);
     c->Awake();
@@ -220,6 +221,7 @@ void Scene::WakeComponent(Component* c) {
 }
 
 void Scene::OnObjectActivated(GameObject* obj) {
+    ++m_changes;
     if (m_loading) return;
     std::vector<GameObject*> tree;
     Collect(obj, tree);
@@ -275,27 +277,73 @@ template <class Call> void Scene::ForEachLiveComponent(Call call) {
     }
 }
 
-void Scene::RunUpdate() {
-    ForEachLiveComponent([](Component* c) {
-        if (!c->m_started) {
-            c->m_started = true;
-            c->Start();
-            if (!c->isActiveAndEnabled()) return;
+// ForEachLiveComponent over a phase's list, which spares the walk over the many objects with
+// nothing to do in that phase (scenery, interface pieces, hidden screens).
+template <class Wants, class Call> void Scene::RunPhase(PhaseList& list, Wants wants, Call call) {
+    if (list.madeAt != m_changes) {
+        list.objects.clear();
+        for (const auto& o : m_objects) {
+            if (!o->activeInHierarchy()) continue;
+            for (const auto& c : o->m_components)
+                if (wants(c.get())) {
+                    list.objects.push_back(o.get());
+                    break;
+                }
         }
-        if (!c->m_noUpdate) c->Update();
-    });
+        list.madeAt = m_changes;
+    }
+    bool stale = false;
+    const size_t n = list.objects.size();
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* obj = list.objects[i];
+        if (!obj->activeInHierarchy()) {
+            stale = true;
+            continue;
+        }
+        bool wanted = false;
+        for (size_t j = 0; j < obj->m_components.size(); ++j) {
+            Component* c = obj->m_components[j].get();
+            if (c->m_awoken && !c->m_destroyed && c->enabled()) {
+                call(c);
+                if (!obj->activeInHierarchy()) {
+                    wanted = true;
+                    break;
+                }
+            }
+            wanted = wanted || wants(c);
+        }
+        stale = stale || !wanted;
+    }
+    if (stale) list.madeAt = ~std::uint64_t{0};
+}
+
+void Scene::RunUpdate() {
+    RunPhase(
+        m_updateList, [](const Component* c) { return !c->m_started || !c->m_noUpdate; },
+        [](Component* c) {
+            if (!c->m_started) {
+                c->m_started = true;
+                c->Start();
+                if (!c->isActiveAndEnabled()) return;
+            }
+            if (!c->m_noUpdate) c->Update();
+        });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLiveComponent([](Component* c) {
-        if (c->m_started && !c->m_noLateUpdate) c->LateUpdate();
-    });
+    RunPhase(
+        m_lateUpdateList, [](const Component* c) { return !c->m_noLateUpdate; },
+        [](Component* c) {
+            if (c->m_started && !c->m_noLateUpdate) c->LateUpdate();
+        });
 }
 
 void Scene::RunGUI() {
-    ForEachLiveComponent([](Component* c) {
-        if (!c->m_noGUI) c->OnGUI();
-    });
+    RunPhase(
+        m_guiList, [](const Component* c) { return !c->m_noGUI; },
+        [](Component* c) {
+            if (!c->m_noGUI) c->OnGUI();
+        });
 }
 
 void Scene::BroadcastFocus(bool hasFocus) {
@@ -320,6 +368,7 @@ void Scene::EndOfFrame() {
 
 void Scene::FreeDestroyed() {
     m_hasPendingDestroys = false;
+    ++m_changes; // the phase lists may hold what is freed here
     // OnDestroy first, while the whole hierarchy still exists.
     for (size_t i = 0; i < m_objects.size(); ++i) {
         GameObject* g = m_objects[i].get();

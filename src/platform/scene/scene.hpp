@@ -3,6 +3,7 @@
 
 #include "platform/scene/game_object.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,7 +98,15 @@ public:
     std::vector<std::function<void(Component*, bool added)>> m_componentHooks;
 
 private:
+    // The objects a frame phase visits, in scene order: those active when it was made with a
+    // component that may still want the phase. Made again after anything is woken, activated
+    // or freed, and after a pass meets an object the phase no longer needs.
+    struct PhaseList {
+        std::vector<GameObject*> objects;
+        std::uint64_t madeAt = ~std::uint64_t{0};
+    };
     template <class Call> void ForEachLiveComponent(Call call);
+    template <class Wants, class Call> void RunPhase(PhaseList& list, Wants wants, Call call);
     void Adopt(std::unique_ptr<GameObject> obj);
     GameObject* CopyTree(const GameObject* src, Transform* parent, CloneMap& map,
                          std::vector<GameObject*>& created);
@@ -111,6 +120,8 @@ private:
     bool m_loading = false;
     bool m_hasPendingDestroys = false;
     int m_loadCount = 0;
+    std::uint64_t m_changes = 0;
+    PhaseList m_updateList, m_lateUpdateList, m_guiList;
 };
 
 // Engine-style free functions on the active scene.
