@@ -89,6 +89,38 @@ TEST_F(GlSceneTest, BackgroundBoxTextAndFogShowWhereTheyShould) {
     EXPECT_GT(hi, 220);
 }
 
+// What lies wholly past the fog's end and below the eye is not drawn: it would only repeat the
+// fog colour of the ground around it. What stands taller (the far green wall) or nearer is.
+TEST_F(GlSceneTest, LowThingsPastTheFogAreLeftOut) {
+    TestScene s;
+    Render([&](Scene& scene) { BuildScene(scene, s); });
+    const int draws = m_renderer->stats().drawCalls;
+
+    const struct {
+        const char* what;
+        Vector3 position;
+        Vector3 size;
+        int extraDraws;
+    } cases[] = {
+        {"low, past the fog", {-8, 0.5f, 100}, {2, 1, 2}, 0},
+        {"low, inside the fog", {-8, 0.5f, 60}, {2, 1, 2}, 1},
+        {"tall, past the fog", {-8, 5, 100}, {2, 10, 2}, 1},
+    };
+    for (const auto& c : cases) {
+        Render([&](Scene& scene) {
+            BuildScene(scene, s);
+            AddBox(scene, "Extra", c.position, c.size, Colored(Color(0.9f, 0.1f, 0.9f)));
+        });
+        EXPECT_EQ(m_renderer->stats().drawCalls, draws + c.extraDraws) << c.what;
+    }
+    // Where the left-out box stood, the fogged ground shows the same fog colour.
+    Render([&](Scene& scene) { BuildScene(scene, s); });
+    const Rgb ground = AtWorld(*s.camera, {-8, 1, 100});
+    EXPECT_NEAR(ground.r, 191, 3);
+    EXPECT_NEAR(ground.g, 199, 3);
+    EXPECT_NEAR(ground.b, 209, 3);
+}
+
 // The offscreen driver's swap shows nothing and waits for nothing; unless the window finishes
 // each frame there, the software rasteriser queues frame after frame and memory grows without
 // end. After a swap nothing of the frame may still be in flight.

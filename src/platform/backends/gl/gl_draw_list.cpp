@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace {
 // Whether a box (in model space) lies wholly outside one side of the clip volume.
@@ -27,6 +28,20 @@ bool OutsideFrustum(const Matrix4x4& mvp, const Bounds& b) {
     for (int n : outside)
         if (n == 8) return true;
     return false;
+}
+
+// The distance beyond which fog leaves nothing of a surface but the fog colour; infinite
+// without fog.
+float FogOpaqueDistance() {
+    return RenderSettings::fog ? RenderSettings::fogEndDistance
+                               : std::numeric_limits<float>::infinity();
+}
+
+// The half size of the world box around a box (in model space) once placed in the world.
+Vector3 WorldExtents(const Matrix4x4& model, const Bounds& b) {
+    const glm::mat3 m(model);
+    const Vector3 e = b.extents;
+    return glm::abs(m[0]) * e.x + glm::abs(m[1]) * e.y + glm::abs(m[2]) * e.z;
 }
 
 bool SameBatch(const GlDrawItem& a, const GlDrawItem& b) {
@@ -50,6 +65,7 @@ void GlDrawList::Collect(const std::vector<MeshRenderer*>& renderers, const Came
                          GlMaterialCache& materials) {
     m_opaque.clear();
     m_blended.clear();
+    const float fogged = FogOpaqueDistance();
     for (MeshRenderer* r : renderers) {
         if (!r->enabled() || !r->mesh || !camera.DrawsLayer(r->gameObject()->layer())) continue;
         const GpuMesh* gpu = resources.GetMesh(*r->mesh);
@@ -58,11 +74,18 @@ void GlDrawList::Collect(const std::vector<MeshRenderer*>& renderers, const Came
         if (OutsideFrustum(viewProj * model, r->mesh->bounds())) continue;
         const Vector3 centre = Vector3(model * Vector4(r->mesh->bounds().center, 1.0f));
         const float distance = glm::length(centre - eye);
+        // Wholly inside the fog and below the eye it would come out as the fog colour in front
+        // of the fogged ground or the sky's horizon, which have that colour too: not worth the
+        // pixels. Taller things stand against the brighter sky above and stay.
+        const Vector3 extents = WorldExtents(model, r->mesh->bounds());
+        const bool hiddenByFog =
+            distance - glm::length(extents) > fogged && centre.y + extents.y < eye.y;
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         const size_t n = std::min(gpu->subMeshes.size(), r->sharedMaterials.size());
         for (size_t i = 0; i < n; ++i) {
             if (!r->sharedMaterials[i] || gpu->subMeshes[i].count == 0) continue;
             const GlMaterialState& m = materials.StateOf(*r->sharedMaterials[i]);
+            if (hiddenByFog && !(m.flags & GlShaders::kNoFog)) continue;
             GlDrawItem item{gpu, gpu->subMeshes[i], model, &m, distance, mirrored, 0};
             (m.blended ? m_blended : m_opaque).push_back(item);
         }
