@@ -22,22 +22,33 @@ void PixelImage::Blend(int x, int y, const Color& c, float coverage) {
     d.a = outA;
 }
 
-std::shared_ptr<Texture2D> PixelImage::ToTexture(const std::string& name, TextureWrapMode wrap,
-                                                 bool mipChain) const {
-    std::vector<std::uint8_t> bytes(m_pixels.size() * 4);
-    auto byte = [](float v) {
-        return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
-    };
-    for (size_t i = 0; i < m_pixels.size(); ++i) {
-        bytes[i * 4 + 0] = byte(m_pixels[i].r);
-        bytes[i * 4 + 1] = byte(m_pixels[i].g);
-        bytes[i * 4 + 2] = byte(m_pixels[i].b);
-        bytes[i * 4 + 3] = byte(m_pixels[i].a);
-    }
-    auto tex = Texture2D::LoadFromRGBA(m_width, m_height, bytes, false, mipChain);
+std::shared_ptr<Texture2D> PixelImage::BlankTexture(const std::string& name, int width, int height,
+                                                    TextureWrapMode wrap, bool mipChain) {
+    auto tex = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32, mipChain);
     tex->setName(name);
     tex->setWrapMode(wrap);
     tex->setFilterMode(mipChain ? FilterMode::Trilinear : FilterMode::Bilinear);
+    return tex;
+}
+
+void PixelImage::PutPixel(Texture2D& texture, int x, int y, const Color& c) {
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
+    };
+    std::uint8_t* p = texture.rawData().data() + (static_cast<size_t>(y) * texture.width() + x) * 4;
+    p[0] = byte(c.r);
+    p[1] = byte(c.g);
+    p[2] = byte(c.b);
+    p[3] = byte(c.a);
+}
+
+std::shared_ptr<Texture2D> PixelImage::ToTexture(const std::string& name, TextureWrapMode wrap,
+                                                 bool mipChain) const {
+    auto tex = BlankTexture(name, m_width, m_height, wrap, mipChain);
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x)
+            PutPixel(*tex, x, y, At(x, y));
+    tex->Apply();
     return tex;
 }
 

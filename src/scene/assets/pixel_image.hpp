@@ -47,6 +47,12 @@ public:
 
     std::shared_ptr<Texture2D> ToTexture(const std::string& name, TextureWrapMode wrap,
                                          bool mipChain = true) const;
+    // An empty texture set up as ToTexture sets its own, for pictures painted straight into
+    // their bytes (with PutPixel) because they are too large to hold as floats first.
+    static std::shared_ptr<Texture2D> BlankTexture(const std::string& name, int width, int height,
+                                                   TextureWrapMode wrap, bool mipChain);
+    // Writes a colour into an RGBA texture's bytes, rounded as ToTexture rounds.
+    static void PutPixel(Texture2D& texture, int x, int y, const Color& c);
 
     // Share of a pixel a shape covers, from its signed distance to the pixel centre.
     static float Coverage(float distance) { return Mathf::Clamp01(0.5f - distance); }

@@ -224,7 +224,9 @@ std::shared_ptr<Texture2D> MakeSkyTexture(const SkyLook& look) {
         const float around = x / kSkyWidth * 2 * Mathf::PI;
         return Fbm(reach * std::sin(around) * 0.7f, reach * std::cos(around) * 0.7f, 5, 0, 0, 909);
     });
-    PixelImage img(kSkyWidth, kSkyHeight, horizon);
+    // Painted straight into the texture: as floats the sky would hold four times its memory.
+    auto tex =
+        PixelImage::BlankTexture("Sky", kSkyWidth, kSkyHeight, TextureWrapMode::Repeat, true);
     for (int y = 0; y < kSkyHeight; ++y) {
         const float elevation = elevationAt(y + 0.5f);
         const float up = Mathf::Clamp01(elevation / 50.0f);
@@ -243,10 +245,11 @@ std::shared_ptr<Texture2D> MakeSkyTexture(const SkyLook& look) {
                 cloud = Mix(cloud, horizon, 0.65f * haze);
                 c = Mix(sky, cloud, cover * 0.95f);
             }
-            img.At(x, y) = c;
+            PixelImage::PutPixel(*tex, x, y, c);
         }
     }
-    return img.ToTexture("Sky", TextureWrapMode::Repeat);
+    tex->Apply();
+    return tex;
 }
 
 std::shared_ptr<Texture2D> MakeSkidMarkTexture() {
