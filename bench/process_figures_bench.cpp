@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +38,15 @@ struct Outcome {
     double seconds = 0;
     double peakMegabytes = 0;
 };
+
+// VmHWM of a running process, in kilobytes (0 once it has ended).
+double HighWaterKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6);
+    return 0;
+}
 
 // Runs the game with these options (stdout and stderr silenced) and waits for it.
 Outcome RunGame(std::vector<std::string> args, bool offscreen) {
@@ -68,11 +77,19 @@ Outcome RunGame(std::vector<std::string> args, bool offscreen) {
     const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) return out;
+    // The child's own high-water mark, read while it runs: its rusage peak would also count
+    // this process's memory, which the child shared until it started the game.
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return out;
+    double peakKilobytes = 0;
+    for (;;) {
+        peakKilobytes = std::max(peakKilobytes, HighWaterKilobytes(pid));
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return out;
+        usleep(500);
+    }
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    out.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    out.peakMegabytes = peakKilobytes / 1024.0;
     out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return out;
 }
@@ -91,11 +108,15 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args, bool
     state.counters["peak_MB"] = peak;
 }
 
-// Start-up: content generated, the scene built and one frame stepped.
-void BM_HeadlessStartUp(benchmark::State& state) {
+// A fresh headless process to its end: loaded, content generated, the scene built and one
+// frame stepped.
+void BM_HeadlessProcessStartUp(benchmark::State& state) {
     Measure(state, {"--headless", "--quick-run", "--frames", "1"}, false);
 }
-BENCHMARK(BM_HeadlessStartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HeadlessProcessStartUp)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // A minute of autopilot driving without a window: the peak memory of a headless run.
 void BM_HeadlessDriveMinute(benchmark::State& state) {
