@@ -368,13 +368,15 @@ void Scene::EndOfFrame() {
 
 void Scene::FreeDestroyed() {
     m_hasPendingDestroys = false;
-    ++m_changes; // the phase lists may hold what is freed here
+    std::vector<GameObject*> shrinking; // live objects that lose components
     // OnDestroy first, while the whole hierarchy still exists.
     for (size_t i = 0; i < m_objects.size(); ++i) {
         GameObject* g = m_objects[i].get();
+        bool loses = false;
         for (size_t j = 0; j < g->m_components.size(); ++j) {
             Component* c = g->m_components[j].get();
             if (!(g->m_destroyed || c->m_destroyed)) continue;
+            loses = true;
             c->m_destroyed = true;
             if (c->m_awoken) {
                 c->m_awoken = false; // OnDestroy once
@@ -383,9 +385,12 @@ void Scene::FreeDestroyed() {
                     hook(c, false);
             }
         }
+        if (loses && !g->m_destroyed) shrinking.push_back(g);
     }
-    for (auto& o : m_objects)
-        if (!o->m_destroyed) o->RemoveDestroyedComponents();
+    for (GameObject* g : shrinking)
+        if (!g->m_destroyed) g->RemoveDestroyedComponents();
+    for (PhaseList* list : {&m_updateList, &m_lateUpdateList, &m_guiList})
+        std::erase_if(list->objects, [](const GameObject* o) { return o->m_destroyed; });
     m_objects.erase(
         std::remove_if(m_objects.begin(), m_objects.end(),
                        [](const std::unique_ptr<GameObject>& o) { return o->m_destroyed; }),
