@@ -62,6 +62,8 @@ void PrintFigures(const std::map<std::string, Figure>& figures) {
         {"rendered frame 1280x720, finished", "BM_RenderedDriveFrame", nullptr, 8, "ms"},
         {"the same in the busiest environment", "BM_RenderedEnvironmentFrame/GREEN_VILLAGE",
          nullptr, 8, "ms"},
+        {"garage photograph (render and read-back)", "BM_ThumbnailCapture", nullptr, 5, "ms"},
+        {"launch to start menu, past its sequence", "BM_LaunchToStartMenu", "over_s", 0.3, "s"},
         {"window path frame, vsync off", "BM_WindowPathFrame", nullptr, 8, "ms"},
         {"peak memory, headless drive", "BM_HeadlessDriveMinute", "peak_MB", 40, "MB"},
         {"peak memory, 600 frames offscreen", "BM_OffscreenRender600", "peak_MB", 150, "MB"},

@@ -19,24 +19,47 @@
 #include "scene/content.hpp"
 #include "traffic/traffic_manager.hpp"
 
+#include "menus/menu_manager.hpp"
+#include "presentation/cameras_manager.hpp"
 #include "world/environment_manager.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
-// An offscreen window with the renderer and the drive four seconds in, the autopilot at the
-// wheel so the frames stay a drive's: an unsteered car soon crashes and the game over that
-// follows draws no road at all.
+// An offscreen window with the renderer and a scene of the game stepped `frames` in: by default
+// the drive four seconds in, the autopilot at the wheel so the frames stay a drive's: an
+// unsteered car soon crashes and the game over that follows draws no road at all.
 struct RenderedDrive {
+    using Builder = std::function<SceneBuilder(const GameContent&)>;
     RenderedDrive(int width, int height, const std::string& environment = "",
                   std::optional<EnumTrafficMode> traffic = std::nullopt,
-                  std::optional<int> density = std::nullopt) {
+                  std::optional<int> density = std::nullopt)
+        : RenderedDrive(
+              width, height,
+              [=](const GameContent& content) {
+                  return DriveSceneBuilder(content, "buttons", traffic, density, environment, true);
+              },
+              240,
+              [density] {
+                  // Dense traffic: the cars still meet the player's, only the crash is not
+                  // acted on, so that every frame measured is one of a drive through it.
+                  if (density)
+                      for (const auto& car : CarManager::Instance()->m_CarsList)
+                          if (auto* crash = car->m_CarFull->GetComponent<CollisionScript>())
+                              crash->setEnabled(false);
+              }) {}
+    // `prepare` runs once the scene is loaded, before the frames.
+    RenderedDrive(int width, int height, const Builder& builder, int frames,
+                  const std::function<void()>& prepare = {}) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowOptions o;
         o.width = width;
@@ -53,14 +76,9 @@ struct RenderedDrive {
         static const GameContent content = LoadGameContent(DefaultContentDir());
         engine = std::make_unique<Engine>();
         engine->SetRenderer(renderer.get());
-        engine->Load(DriveSceneBuilder(content, "buttons", traffic, density, environment, true));
-        // Dense traffic: the cars still meet the player's, only the crash is not acted on, so
-        // that every frame measured is one of a drive through it.
-        if (density)
-            for (const auto& car : CarManager::Instance()->m_CarsList)
-                if (auto* crash = car->m_CarFull->GetComponent<CollisionScript>())
-                    crash->setEnabled(false);
-        for (int i = 0; i < 240; ++i)
+        engine->Load(builder(content));
+        if (prepare) prepare();
+        for (int i = 0; i < frames; ++i)
             engine->Frame(kStep);
         renderer->Finish();
     }
@@ -137,6 +155,91 @@ const bool kRenderedEnvironmentFrames = [] {
     }
     return true;
 }();
+
+// One photograph of a garage button as the loading screen takes them: the car camera drawn
+// into its small render texture and read back into a new texture.
+void BM_ThumbnailCapture(benchmark::State& state) {
+    // A fifth of a second in: the capture is under way, a car on the stage.
+    RenderedDrive garage(
+        1280, 720, [](const GameContent& content) { return GameSceneBuilder(content, {}); }, 12);
+    if (!garage.ok(state)) return;
+    MenuManager* menu = MenuManager::Instance();
+    CamerasManager* cameras = CamerasManager::Instance();
+    Camera* camera = cameras ? cameras->m_CarSelectionCamera : nullptr;
+    if (!menu || !camera || !menu->m_RTBtnCar) {
+        state.SkipWithError("no car camera with its render texture in the scene");
+        return;
+    }
+    for (auto _ : state) {
+        camera->Render();
+        benchmark::DoNotOptimize(menu->toTexture2D(menu->m_RTBtnCar));
+    }
+    state.counters["pixels"] =
+        static_cast<double>(menu->m_RTBtnCar->width() * menu->m_RTBtnCar->height());
+}
+BENCHMARK(BM_ThumbnailCapture)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+
+// Game time the start-up takes by its own rules: the settings routine's 0.1 s, one 0.05 s step
+// per car photograph (and the one that ends them), the same for the tyres alongside, and the
+// start menu 4 s after the last tyre picture.
+double StartUpSequenceSeconds(const MenuManager& menu) {
+    const int carSteps =
+        menu.m_CarsButtonsParent ? menu.m_CarsButtonsParent->transform()->childCount() + 1 : 0;
+    int tyreSteps = 0;
+    if (GameObject* groups = menu.m_WheelsParentForBtnsTextureOnly)
+        for (int g = 1; g < groups->transform()->childCount(); ++g)
+            tyreSteps += groups->transform()->GetChild(g)->childCount() + 1;
+    return 0.1 + std::max(carSteps, tyreSteps) * static_cast<double>(menu.DelayTime) + 4.0;
+}
+
+// From opening the window to the start menu, with frames as long as they really take (as the
+// window runs them), set against the sequence's own length.
+void BM_LaunchToStartMenu(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double sequence = 0, over = 0;
+    for (auto _ : state) {
+        const auto launch = Clock::now();
+        RenderedDrive game(
+            1280, 720, [](const GameContent& content) { return GameSceneBuilder(content, {}); }, 0);
+        if (!game.ok(state)) return;
+        MenuManager* menu = MenuManager::Instance();
+        auto last = Clock::now();
+        float dt = kStep;
+        // The controller is made on the start menu's value; the loading screen comes first.
+        bool loaded = false;
+        for (int frame = 0;
+             frame < 20000 && menu && !(loaded && menu->m_SelectedMenu == EnumMenus::Start);
+             ++frame) {
+            game.engine->Frame(dt);
+            loaded = loaded || menu->m_SelectedMenu == EnumMenus::Loading;
+            game.window->Swap();
+            const auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            menu = MenuManager::Instance();
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - launch).count();
+        if (!menu || menu->m_SelectedMenu != EnumMenus::Start) {
+            state.SkipWithError("the start menu never opened");
+            return;
+        }
+        sequence = StartUpSequenceSeconds(*menu);
+        over = seconds - sequence;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["sequence_s"] = sequence;
+    state.counters["over_s"] = over;
+}
+BENCHMARK(BM_LaunchToStartMenu)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true);
 
 void BM_DrawDriveOnly(benchmark::State& state) {
     RenderedDrive drive(1280, 720);

@@ -5,28 +5,16 @@
 #include "game_flow/global_info.hpp"
 #include "platform/prefs.hpp"
 #include "player_car/car_manager.hpp"
-#include "render/gl_fixture.hpp"
+#include "render/game_render_fixture.hpp"
 #include "scene/content.hpp"
 
 using namespace render_test;
 
 namespace {
-class DriveRenderTest : public GlFixture {
+class DriveRenderTest : public GameRenderTest {
 protected:
     static constexpr int kW = 1280, kH = 720;
-    void SetUp() override {
-        Engine::ResetRunState();
-        RenderSettings::Reset();
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
-        content = LoadGameContent(DefaultContentDir());
-        OpenContext(kW, kH);
-    }
-    void TearDown() override {
-        GlFixture::TearDown();
-        PlayerPrefs::Close();
-        GlobalInfo::ResetToClassLoadValues();
-    }
+    void SetUp() override { OpenGame(kW, kH); }
     Car& car() { return *CarManager::Instance()->m_selectedCar; }
     Camera& camera() { return *Camera::main(); }
     // Pixels of a screen box (origin bottom left) that pass a test, as a share of all of them.
@@ -60,7 +48,6 @@ protected:
         ADD_FAILURE() << "no renderer carries the brake-light material";
         return 0;
     }
-    GameContent content;
 };
 
 bool Grey(const Rgb& c) {

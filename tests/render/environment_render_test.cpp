@@ -10,7 +10,7 @@
 #include "platform/ui.hpp"
 #include "player_car/car_manager.hpp"
 #include "presentation/cameras_manager.hpp"
-#include "render/gl_fixture.hpp"
+#include "render/game_render_fixture.hpp"
 #include "scene/content.hpp"
 #include "world/environment_manager.hpp"
 #include "world/start_menu_anims.hpp"
@@ -21,22 +21,10 @@
 using namespace render_test;
 
 namespace {
-class EnvironmentRenderTest : public GlFixture {
+class EnvironmentRenderTest : public GameRenderTest {
 protected:
     static constexpr int kW = 640, kH = 360;
-    void SetUp() override {
-        Engine::ResetRunState();
-        RenderSettings::Reset();
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
-        content = LoadGameContent(DefaultContentDir());
-        OpenContext(kW, kH);
-    }
-    void TearDown() override {
-        GlFixture::TearDown();
-        PlayerPrefs::Close();
-        GlobalInfo::ResetToClassLoadValues();
-    }
+    void SetUp() override { OpenGame(kW, kH); }
     // The mean colour of a screen box (origin bottom left).
     std::array<float, 3> Mean(int x0, int y0, int x1, int y1) const {
         std::array<float, 3> sum{0, 0, 0};
@@ -56,7 +44,6 @@ protected:
         return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                          (a[2] - b[2]) * (a[2] - b[2]));
     }
-    GameContent content;
 };
 
 TEST_F(EnvironmentRenderTest, EveryEnvironmentHasAGroundAndSkyOfItsOwn) {

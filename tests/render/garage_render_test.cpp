@@ -1,27 +1,17 @@
 // The garage drawn by the GL renderer: the showroom around the car, and the car photographs
 // taken at start-up, which must show each car in its own paint.
 #include "menus/garage_fixture.hpp"
-#include "render/gl_fixture.hpp"
+#include "render/game_render_fixture.hpp"
 
 using namespace render_test;
 
 namespace {
-class GarageRenderTest : public GlFixture {
+class GarageRenderTest : public GameRenderTest {
 protected:
     static constexpr int kW = 1280, kH = 720;
     void SetUp() override {
-        Engine::ResetRunState();
-        RenderSettings::Reset();
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
-        content = LoadGameContent(DefaultContentDir());
-        OpenContext(kW, kH);
+        OpenGame(kW, kH);
         Render([this](Scene& scene) { BuildGameScene(scene, content); }, 1);
-    }
-    void TearDown() override {
-        GlFixture::TearDown();
-        PlayerPrefs::Close();
-        GlobalInfo::ResetToClassLoadValues();
     }
     MenuManager& menu() { return *MenuManager::Instance(); }
     CarManager& cars() { return *CarManager::Instance(); }
@@ -46,7 +36,6 @@ protected:
             }
         WritePng(std::string(dir) + "/" + name + ".png", image);
     }
-    GameContent content;
 };
 
 bool Saturated(const Color& c) {

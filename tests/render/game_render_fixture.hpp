@@ -1,0 +1,31 @@
+// Render tests of the whole game scene: the shipped content, a GL context of the test's size, and
+// the process-wide state (run state, render settings, game state, saved preferences) cleared
+// around each test.
+#pragma once
+
+#include "game_flow/global_info.hpp"
+#include "platform/prefs.hpp"
+#include "render/gl_fixture.hpp"
+#include "scene/content.hpp"
+
+namespace render_test {
+
+class GameRenderTest : public GlFixture {
+protected:
+    void OpenGame(int width, int height) {
+        Engine::ResetRunState();
+        RenderSettings::Reset();
+        GlobalInfo::ResetToClassLoadValues();
+        PlayerPrefs::Close();
+        content = LoadGameContent(DefaultContentDir());
+        OpenContext(width, height);
+    }
+    void TearDown() override {
+        GlFixture::TearDown();
+        PlayerPrefs::Close();
+        GlobalInfo::ResetToClassLoadValues();
+    }
+    GameContent content;
+};
+
+} // namespace render_test
