@@ -84,8 +84,11 @@ void MenuFocus::Update() {
         menu->OnBtnBackClick();
         return;
     }
-    // The car's keys while driving; the loading screen has nothing to press.
-    if (menu->m_SelectedMenu == EnumMenus::Playing || menu->m_SelectedMenu == EnumMenus::Loading) {
+    // The car's keys while driving; the loading screen has nothing to press, unless the
+    // sign-in panel stands over it.
+    const bool loading = menu->m_SelectedMenu == EnumMenus::Loading;
+    if (menu->m_SelectedMenu == EnumMenus::Playing ||
+        (loading && !GameServicesBoard::Get().nameWanted())) {
         HideFrame();
         return;
     }

@@ -8,12 +8,14 @@
 #include "platform/application.hpp"
 #include "platform/backends/null_audio/null_audio_device.hpp"
 #include "platform/prefs.hpp"
+#include "platform/sdk/game_services_board.hpp"
 #include "platform/ui.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene_fixture.hpp"
 #include "world/environment_manager.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -289,10 +291,14 @@ TEST_F(MenuFlowTest, TheKeyboardReachesEveryButtonOfAScreenAndPressesIt) {
     // The arrows lead from the lead button to every control on the screen, on every screen.
     for (EnumMenus menu : {EnumMenus::Start, EnumMenus::Settings, EnumMenus::EnvironmentSelection,
                            EnumMenus::TrafficSelection, EnumMenus::DailyReward, EnumMenus::EXIT,
-                           EnumMenus::CarSelection}) {
+                           EnumMenus::CarSelection, EnumMenus::Paused, EnumMenus::Gameover}) {
         SCOPED_TRACE(MenuName(menu));
         Menu().SelectMenu(EnumMenus::Start);
-        Menu().OpenFromStartMenu(menu);
+        // The pause panel and game over come from a drive, not from the start menu.
+        if (menu == EnumMenus::Paused || menu == EnumMenus::Gameover)
+            Menu().SelectMenu(menu);
+        else
+            Menu().OpenFromStartMenu(menu);
         h->Step();
         const std::vector<Selectable*> all = focus.Reachable();
         std::set<Selectable*> seen = {all.front()};
@@ -336,6 +342,29 @@ TEST_F(MenuFlowTest, TheKeyboardReachesEveryButtonOfAScreenAndPressesIt) {
     h->TouchUp(0, {5, 5});
     h->Step();
     EXPECT_EQ(focus.focused(), nullptr);
+}
+
+// The first launch asks for a driver name while the loading screen is still up: the keys answer
+// it there too.
+TEST_F(MenuFlowTest, TheKeysAnswerTheSignInPanelOverTheLoadingScreen) {
+    std::optional<std::string> answer;
+    bool answered = false;
+    GameServicesBoard::Get().AskName([&](std::optional<std::string> name) {
+        answer = std::move(name);
+        answered = true;
+    });
+    h->Step();
+    ASSERT_EQ(Current(), EnumMenus::Loading);
+    MenuFocus& focus = *MenuFocus::Instance();
+    Key(KeyCode::DownArrow);
+    ASSERT_NE(focus.focused(), nullptr) << "no frame over the sign-in panel";
+    for (int i = 0; i < 6 && focus.focused()->gameObject()->name() != "BtnSignIn"; ++i)
+        Key(i % 2 ? KeyCode::DownArrow : KeyCode::RightArrow);
+    ASSERT_EQ(focus.focused()->gameObject()->name(), "BtnSignIn");
+    Key(KeyCode::Return);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(answer && !answer->empty()) << "signed in with the suggested name";
+    GameServicesBoard::Get().Clear();
 }
 
 TEST_F(MenuFlowTest, MenuNamesReadInAnyCaseAndOnlyForScreensTheStartMenuLeadsTo) {

@@ -86,8 +86,20 @@ GameObject* ScreenKit::Screen(const std::string& name, Transform* parent, const 
 }
 
 GameObject* ScreenKit::BackdropScreen(const std::string& name, Transform* parent) {
+    // A smooth fall from a lighter top to a darker foot; tinted by the backdrop colour.
+    if (!m_backdrop) {
+        constexpr int kRows = 64;
+        auto gradient = std::make_shared<Texture2D>(1, kRows, TextureFormat::RGBA32, false);
+        for (int y = 0; y < kRows; ++y) {
+            const float v = 0.62f + 0.38f * static_cast<float>(y) / (kRows - 1);
+            gradient->SetPixel(0, y, Color(v, v, v, 1));
+        }
+        gradient->setWrapMode(TextureWrapMode::Clamp);
+        gradient->Apply();
+        m_backdrop = gradient;
+    }
     GameObject* obj = Screen(name, parent, &Kit::kBackdrop);
-    obj->GetComponent<Image>()->sprite = icons.shade;
+    obj->GetComponent<Image>()->sprite = m_backdrop;
     return obj;
 }
 

@@ -135,4 +135,7 @@ public:
     // A control held down: `down` on press, `up` on release wherever the finger lifts. It
     // darkens while held, so a finger that covers it still feels the press in the picture.
     static void Hold(Button* button, std::function<void()> down, std::function<void()> up);
+
+private:
+    std::shared_ptr<Texture> m_backdrop;
 };
