@@ -1,8 +1,11 @@
 // Every screen outside the garage and the drive at the window shapes players use (16:9, 4:3,
 // 21:9): what a player reads or presses lies on screen, nothing of it on top of anything else,
 // and everything a finger presses is at least a fingertip on each side.
+#include "game_flow/daily_reward.hpp"
+#include "game_flow/device_clock.hpp"
 #include "game_flow/game_manager.hpp"
 #include "menus/menu_manager.hpp"
+#include "platform/backends/gl/font_atlas.hpp"
 #include "platform/sdk/game_services_board.hpp"
 #include "platform/sdk/house_ad_board.hpp"
 #include "platform/ui.hpp"
@@ -12,6 +15,7 @@
 #include "scene/text_shadow.hpp"
 #include "world/start_menu_anims.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,11 +43,17 @@ std::string PathOf(const GameObject* obj) {
 class ScreenLayoutTest : public GameSceneTest {
 protected:
     void TearDown() override {
+        DeviceClock::Use(nullptr);
         HouseAdBoard::Get().Clear();
         GameServicesBoard::Get().Clear();
         GameSceneTest::TearDown();
     }
     MenuManager& Menu() { return *MenuManager::Instance(); }
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        fonts.Load();
+        ASSERT_NE(fonts.regular(), nullptr) << fonts.error();
+    }
 
     struct Element {
         GameObject* obj;
@@ -74,6 +84,30 @@ protected:
         Seen(root, out);
         return out;
     }
+    FontSet fonts;
+    GlyphAtlas atlas;
+
+    // The box the words take once laid out as the window draws them (wrapped to the rect, at the
+    // size they have on screen), in screen pixels; empty without a font.
+    Rect Words(const Text& text, const Rect& screen) {
+        const float local = text.rectTransform()->rect().height;
+        const FontFace* face = text.bold ? fonts.bold() : fonts.regular();
+        if (!face || local <= 0) return {};
+        TextStyle style;
+        style.pixelSize = static_cast<float>(text.fontSize) * screen.height / local;
+        style.lineSpacing = text.lineSpacing;
+        style.hAlign = static_cast<int>(text.alignment) % 3;
+        style.vAlign = static_cast<int>(text.alignment) / 3;
+        const auto quads = LayoutText(text.text, *face, style, screen.x, screen.y, screen.width,
+                                      screen.height, atlas);
+        if (quads.empty()) return {};
+        float x0 = quads[0].x0, y0 = quads[0].y0, x1 = quads[0].x1, y1 = quads[0].y1;
+        for (const GlyphQuad& q : quads) {
+            x0 = std::min(x0, q.x0), y0 = std::min(y0, q.y0);
+            x1 = std::max(x1, q.x1), y1 = std::max(y1, q.y1);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
 
     void ExpectLaidOut(GameObject* root, int width, int height) {
         ASSERT_NE(root, nullptr);
@@ -87,6 +121,14 @@ protected:
             EXPECT_TRUE(a.rect.x >= -0.5f && a.rect.y >= -0.5f && a.rect.xMax() <= width + 0.5f &&
                         a.rect.yMax() <= height + 0.5f)
                 << name << " leaves the screen";
+            // Words that spill out of their box run into whatever lies beside it.
+            if (const auto* text = a.obj->GetComponent<Text>()) {
+                const Rect words = Words(*text, a.rect);
+                EXPECT_TRUE(words.width <= 0 ||
+                            (words.x >= a.rect.x - 2 && words.xMax() <= a.rect.xMax() + 2 &&
+                             words.y >= a.rect.y - 2 && words.yMax() <= a.rect.yMax() + 2))
+                    << name << ": \"" << text->text << "\" spills out to " << Describe(words);
+            }
             if (a.pressable) {
                 EXPECT_GE(std::min(a.rect.width, a.rect.height), Kit::kTouch * scale - 0.5f)
                     << name << " is too small for a finger";
@@ -123,11 +165,14 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsApartAtEveryWindowShape) {
         game.m_CloseCalls = 1234;
         game.m_TimeAboveHundred = 4567.8f;
         game.m_TimeInOppositeLane = 3456.7f;
-        GlobalInfo::g_Money = 98765432;
+        GlobalInfo::g_Money = 9876543;
+        GlobalInfo::g_TotalDistanceCovered = 1234.5f;
+        GlobalInfo::g_Coins = 999;
         m.SelectMenu(EnumMenus::Gameover);
     };
+    // The longest of the names the game suggests, of its cars and of its places.
     const std::vector<LeaderboardEntry> best(
-        10, {9876543, "Midnight Thunderbolt", "Sunset Cruiser", "Green Village", "2026-12-24"});
+        10, {9876543, "Silver Drifter", "Sundrift", "Green village", "2026-12-24"});
 
     const struct {
         const char* screen;
@@ -144,6 +189,17 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsApartAtEveryWindowShape) {
         {"pause", menu(EnumMenus::Paused), [&] { return m.m_MenuPause; }},
         {"game over", longRun, [&] { return m.m_MenuGameOver; }},
         {"daily reward", menu(EnumMenus::DailyReward), [&] { return m.m_PnlDailyReward; }},
+        // The day to collect writes its text 1.7 times larger: it must still fit its tile.
+        {"daily reward, a day to collect",
+         [&] {
+             DeviceClock::Use(std::make_shared<ManualClock>(LocalDateTime{2027, 3, 4, 12, 0, 0}));
+             GlobalInfo::g_LastRewardDateTime = {3, 3, 2027, 10, 20, 30, 2};
+             m.SelectMenu(EnumMenus::DailyReward);
+             h->StepSeconds(1.2f);
+             ASSERT_EQ(Ui::ChildAt(m.m_PnlDailyReward, {2, 0})->transform()->localScale().x,
+                       DailyReward::kReadyScale);
+         },
+         [&] { return m.m_PnlDailyReward; }},
         {"reward panel",
          [&] {
              m.SelectMenu(EnumMenus::Start);
@@ -168,7 +224,7 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsApartAtEveryWindowShape) {
         {"leaderboard",
          [&] {
              GameServicesBoard::Get().Clear();
-             GameServicesBoard::Get().ShowLeaderboard("Midnight Thunderbolt", best);
+             GameServicesBoard::Get().ShowLeaderboard("Silver Drifter", best);
          },
          [&] { return find("Canvas/PnlLeaderboard"); }},
         {"house advert",

@@ -46,7 +46,7 @@ void BuildTrafficSelection(ScreenKit& kit, Transform* canvas, MenuManager& menu)
         kit.Icon(b->gameObject(), modes[i].icon, 0.4f, {0, 90});
         kit.Label("Title", b->transform(), modes[i].title, kHeadingSize + 10, kCentre, {0, -120},
                   {560, 90});
-        kit.Label("Detail", b->transform(), modes[i].detail, kSmallSize, kCentre, {0, -195},
+        kit.Label("Detail", b->transform(), modes[i].detail, kSmallSize - 4, kCentre, {0, -195},
                   {560, 50});
         b->onClick.AddListener([i] {
             if (MenuManager* m = MenuManager::Instance()) m->TrafficModeSelection(i);

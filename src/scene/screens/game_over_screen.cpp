@@ -47,11 +47,11 @@ void BuildGameOverScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     menu.m_TxtTimeInOppositeLane = Row(kit, t, "TxtTimeInOppositeLane", 40);
     menu.m_TxtHighScoreCoins = Row(kit, t, "TxtHighScoreCoins", -30);
     menu.m_TxtHighScoreCoins->text = "High Score Bonus";
-    menu.m_TxtScore = kit.Label("TxtScore", t, "Score 0", kHeadingSize - 8, kCentre,
-                                {-kRowW / 2 + 330, -110}, {660, 80}, TextAnchor::MiddleLeft);
+    menu.m_TxtScore = kit.Label("TxtScore", t, "Score 0", kHeadingSize - 12, kCentre,
+                                {-kRowW / 2 + 310, -110}, {620, 80}, TextAnchor::MiddleLeft);
     menu.m_TxtTotalCashGameOverPnl =
-        kit.Label("TxtTotalCash", t, "Total Cash : 0$", kBodySize, kCentre, {kRowW / 2 - 200, -110},
-                  {400, 80}, TextAnchor::MiddleRight, kGold);
+        kit.Label("TxtTotalCash", t, "Total Cash : 0$", kBodySize - 6, kCentre,
+                  {kRowW / 2 - 230, -110}, {460, 80}, TextAnchor::MiddleRight, kGold);
 
     // The ways on, along the bottom of the card: leave, reload, the two continues, play again.
     constexpr float kButtonW = 236, kGap = 14, kY = -350;

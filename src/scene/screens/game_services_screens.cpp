@@ -103,8 +103,8 @@ GameServicesScreens* BuildGameServicesScreens(ScreenKit& kit, Transform* canvas)
     Transform* b = board->transform();
     kit.Card("Card", b, kCentre, {0, 0}, {1400, 960});
     kit.Label("TxtTitle", b, "BEST RUNS", kHeadingSize, kCentre, {0, 410}, {1000, 80});
-    const float columns[6] = {-650, -560, -370, -30, 220, 450};
-    const float widths[6] = {90, 190, 340, 250, 230, 200};
+    const float columns[6] = {-660, -590, -400, -70, 150, 450};
+    const float widths[6] = {70, 190, 330, 220, 300, 210};
     const char* heads[6] = {"", "SCORE", "DRIVER", "CAR", "PLACE", "DATE"};
     for (int c = 0; c < 6; ++c)
         kit.Label(std::string("Head") + heads[c], b, heads[c], kSmallSize - 4, kCentre,
@@ -113,8 +113,8 @@ GameServicesScreens* BuildGameServicesScreens(ScreenKit& kit, Transform* canvas)
     for (int r = 0; r < GameServicesScreens::kRows; ++r)
         for (int c = 0; c < 6; ++c)
             screens->m_Rows[r][c] =
-                kit.Label("Row" + std::to_string(r) + "_" + std::to_string(c), b, "", kBodySize - 8,
-                          kCentre, {columns[c] + widths[c] / 2, 260.0f - r * 62.0f},
+                kit.Label("Row" + std::to_string(r) + "_" + std::to_string(c), b, "",
+                          kBodySize - 12, kCentre, {columns[c] + widths[c] / 2, 260.0f - r * 62.0f},
                           {widths[c], 56}, TextAnchor::MiddleLeft);
     screens->m_TxtEmpty =
         kit.Label("TxtEmpty", b, "No runs yet: beat your high score to get on the board.",

@@ -30,7 +30,7 @@ HouseAdOverlay::Strip BuildStrip(ScreenKit& kit, Transform* parent, const std::s
                                    kit.icons.shade, kPrimary, 18);
         strip.headline =
             kit.Label("Headline", t, "", 44, kBottomCentre, {0, 120}, {size.x - 40, 64});
-        strip.line = kit.Label("Line", t, "", 26, kBottomCentre, {0, 50}, {size.x - 40, 76},
+        strip.line = kit.Label("Line", t, "", 22, kBottomCentre, {0, 46}, {size.x - 40, 82},
                                TextAnchor::MiddleCenter, kTextDim);
     } else {
         // A square picture on the left, two short lines beside it.

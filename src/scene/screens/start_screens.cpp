@@ -49,7 +49,7 @@ void BuildLoadingScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     fill->setFillAmount(0);
     menu.m_ImgLoadingProgress = fill;
     kit.Label("TxtLoading", t, "Preparing the garage", kBodySize, kBottomCentre,
-              {-kBar / 2 + 250, 240}, {500, 60}, TextAnchor::MiddleLeft, kTextDim);
+              {-kBar / 2 + 300, 240}, {600, 60}, TextAnchor::MiddleLeft, kTextDim);
     menu.m_TxtLoadingProgress =
         kit.Label("TxtProgress", t, "0%", kBodySize, kBottomCentre, {kBar / 2 - 100, 240},
                   {200, 60}, TextAnchor::MiddleRight);
@@ -61,7 +61,7 @@ void BuildStartMenu(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     GameObject* start = kit.Screen("Start", canvas);
     menu.m_MenuStart = start;
     Transform* t = start->transform();
-    constexpr float kLogoScale = 0.75f, kLogoWidth = 790;
+    constexpr float kLogoScale = 0.7f, kLogoWidth = 790;
     Logo(kit, t, kTopLeft, {kEdge + 10 + kLogoWidth * kLogoScale / 2, -kEdge - 70}, kLogoScale,
          kLogoWidth, TextAnchor::MiddleLeft);
 
@@ -166,8 +166,11 @@ void BuildDailyReward(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
         const bool last = i == DailyReward::kTiles - 1;
         Button* tile = kit.MakeButton("Day" + std::to_string(i), t, kCentre, {x, y},
                                       {kTileW, kTileH}, last ? kPrimary : kCardRaised);
-        // The reward's state; the ready text grows to 1.7 times this size.
-        kit.Label("Text", tile->transform(), "", 24, kBottomCentre, {0, 36}, {kTileW - 24, 56});
+        // The reward's state. The ready text grows to 1.7 times this size about its middle,
+        // so its box is what still fits under the amount once grown.
+        constexpr float kGrown = DailyReward::kReadyScale;
+        kit.Label("Text", tile->transform(), "", 20, kBottomCentre, {0, 54},
+                  {(kTileW - 24) / kGrown, 100 / kGrown});
         kit.Label("Day", tile->transform(), "DAY " + std::to_string(i + 1), kSmallSize, kTopCentre,
                   {0, -32}, {kTileW, 50}, TextAnchor::MiddleCenter, last ? kText : kTextDim);
         kit.Picture("Coin", tile->transform(), kCentre, {-95, 10}, {76, 76}, kit.icons.coin, kGold);

@@ -20,7 +20,7 @@ void Block(ScreenKit& kit, Transform* wallet, const char* name, float x, float w
     Image* pill = kit.Picture(name, wallet, kTopRight, {x - width / 2, -kEdge - kBlockH / 2},
                               {width, kBlockH}, nullptr, kGlass, kBlockH / 2);
     auto text = [&] {
-        kit.Label("Text", pill->transform(), "0", kBodySize, kRightMiddle,
+        kit.Label("Text", pill->transform(), "0", kBodySize - 8, kRightMiddle,
                   {-24 - (width - 100) / 2, 0}, {width - 100, kBlockH}, TextAnchor::MiddleRight,
                   textColor);
     };
@@ -40,7 +40,8 @@ void Block(ScreenKit& kit, Transform* wallet, const char* name, float x, float w
 
 void BuildWalletAndRewards(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     // The wallet's own rect holds the screen-edge margin, so it can sit flush in a corner.
-    constexpr float kDistanceW = 250, kCoinsW = 180, kCashW = 260, kGap = 14;
+    // Room for seven figures of cash and four of kilometres at the wallet's text size.
+    constexpr float kDistanceW = 300, kCoinsW = 175, kCashW = 300, kGap = 10;
     constexpr float kWidth = kEdge + kCashW + kGap + kCoinsW + kGap + kDistanceW;
     GameObject* wallet = CreateUIObject(kit.scene, "Wallet", canvas);
     ScreenKit::Place(wallet, kTopRight, {0, 0}, {kWidth, kBlockH + 2 * kEdge});
@@ -74,7 +75,7 @@ void BuildWalletAndRewards(ScreenKit& kit, Transform* canvas, MenuManager& menu)
     Image* unlocked = kit.Picture("EnvironmentUnlocked", rows->transform(), kCentre, {0, 0},
                                   {860, 320}, nullptr, Color(0, 0, 0, 0));
     kit.Picture("Icon", unlocked->transform(), kCentre, {0, 40}, {140, 140}, kit.icons.check, kGo);
-    kit.Label("TxtTitle", unlocked->transform(), "NEW ENVIRONMENT UNLOCKED", kHeadingSize - 8,
+    kit.Label("TxtTitle", unlocked->transform(), "NEW ENVIRONMENT UNLOCKED", kHeadingSize - 14,
               kCentre, {0, -90}, {860, 90});
     Button* close =
         kit.TextButton("BtnClose", t, "COLLECT", kCentre, {0, -200}, {400, 140}, kPrimary);
