@@ -161,7 +161,7 @@ TEST_P(InputJourneyTest, ANewPlayerDrivesAndComesBackToTheGarage) {
     Press("Canvas/CarSelection/SelectedCarOptions/BtnCustomize");
     ASSERT_EQ(Current(), EnumMenus::CUSTOMIZE);
     if (GetParam() == Device::Mouse)
-        Press("Canvas/Customize/BtnBack");
+        Press("Canvas/Customize/Top/BtnBack");
     else
         Back();
     ASSERT_EQ(Current(), EnumMenus::CarSelection);

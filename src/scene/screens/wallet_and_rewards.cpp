@@ -12,6 +12,8 @@ namespace {
 using namespace Kit;
 
 constexpr float kBlockH = 84;
+// A block's text keeps clear of its icon on the left and of the pill's round end on the right.
+constexpr float kTextLeft = 74, kTextRight = 16;
 
 // A dark pill holding an icon and a value; `textFirst` puts the text before the icon among
 // the children (the coins block), as the wallet's lookups expect.
@@ -20,8 +22,9 @@ void Block(ScreenKit& kit, Transform* wallet, const char* name, float x, float w
     Image* pill = kit.Picture(name, wallet, kTopRight, {x - width / 2, -kEdge - kBlockH / 2},
                               {width, kBlockH}, nullptr, kGlass, kBlockH / 2);
     auto text = [&] {
-        kit.Label("Text", pill->transform(), "0", kBodySize - 8, kRightMiddle,
-                  {-24 - (width - 100) / 2, 0}, {width - 100, kBlockH}, TextAnchor::MiddleRight,
+        const float textW = width - kTextLeft - kTextRight;
+        kit.Label("Text", pill->transform(), "0", kSmallSize, kRightMiddle,
+                  {-kTextRight - textW / 2, 0}, {textW, kBlockH}, TextAnchor::MiddleRight,
                   textColor);
     };
     auto picture = [&] {
@@ -40,8 +43,9 @@ void Block(ScreenKit& kit, Transform* wallet, const char* name, float x, float w
 
 void BuildWalletAndRewards(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     // The wallet's own rect holds the screen-edge margin, so it can sit flush in a corner.
-    // Room for seven figures of cash and four of kilometres at the wallet's text size.
-    constexpr float kDistanceW = 300, kCoinsW = 175, kCashW = 300, kGap = 10;
+    // Room for seven figures of cash and four of kilometres at the wallet's text size, in a
+    // width that leaves the garage's titles clear on a 4:3 screen.
+    constexpr float kDistanceW = 275, kCoinsW = 160, kCashW = 270, kGap = 10;
     constexpr float kWidth = kEdge + kCashW + kGap + kCoinsW + kGap + kDistanceW;
     GameObject* wallet = CreateUIObject(kit.scene, "Wallet", canvas);
     ScreenKit::Place(wallet, kTopRight, {0, 0}, {kWidth, kBlockH + 2 * kEdge});
