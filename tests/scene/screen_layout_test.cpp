@@ -267,4 +267,95 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsApartAtEveryWindowShape) {
     }
 }
 
+// The top advert strip stays up on the menus that follow the start menu: no screen title may
+// lie under it, at any window shape.
+TEST_F(ScreenLayoutTest, NoScreenTitleLiesUnderTheTopBanner) {
+    FontSet fonts;
+    fonts.Load();
+    ASSERT_TRUE(fonts.bold()) << fonts.error();
+    for (int i = 0; i < 600 && Menu().m_SelectedMenu != EnumMenus::Start; ++i)
+        h->Step();
+    ASSERT_EQ(Menu().m_SelectedMenu, EnumMenus::Start);
+    MenuManager& m = Menu();
+    HouseAdBoard::Get().banners = {{1, HouseAdBoard::Format::Banner}};
+    const struct {
+        EnumMenus menu;
+        std::function<GameObject*()> root;
+    } screens[] = {
+        {EnumMenus::CarSelection, [&] { return m.m_MenuCarSelection; }},
+        {EnumMenus::TrafficSelection, [&] { return m.m_MenuTrafficSelection; }},
+        {EnumMenus::EnvironmentSelection, [&] { return m.m_MenuEnvironmentSelection; }},
+        {EnumMenus::Settings, [&] { return m.m_PnlSettings; }},
+        {EnumMenus::DailyReward, [&] { return m.m_PnlDailyReward; }},
+    };
+    const struct { int width, height; } shapes[] = {{1920, 1080}, {1440, 1080}, {2520, 1080}};
+    for (const auto& screen : screens) {
+        m.SelectMenu(EnumMenus::Start);
+        m.SelectMenu(screen.menu);
+        HouseAdBoard::Get().banners = {{1, HouseAdBoard::Format::Banner}};
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(MenuName(screen.menu)) + " at " + std::to_string(shape.width) +
+                         "x" + std::to_string(shape.height));
+            Screen::SetSize(shape.width, shape.height);
+            h->Step();
+            GameObject* banner = h->FindPath("Canvas/HouseAds/Banner");
+            ASSERT_NE(banner, nullptr);
+            ASSERT_TRUE(banner->activeInHierarchy());
+            GameObject* title = nullptr;
+            Transform* root = screen.root()->transform();
+            for (int c = 0; c < root->childCount(); ++c)
+                if (root->GetChild(c)->gameObject()->name() == "TxtTitle")
+                    title = root->GetChild(c)->gameObject();
+            ASSERT_NE(title, nullptr);
+            ASSERT_TRUE(title->activeInHierarchy());
+            const Rect b = static_cast<RectTransform*>(banner->transform())->ScreenRect();
+            const Rect t = static_cast<RectTransform*>(title->transform())->ScreenRect();
+            EXPECT_FALSE(Covers(b, t)) << "banner " << Describe(b) << " title " << Describe(t);
+            // A title wider than its box would spill under the strip all the same.
+            const auto* text = title->GetComponent<Text>();
+            TextStyle style;
+            style.pixelSize = static_cast<float>(text->fontSize) * shape.height / 1080.0f;
+            EXPECT_LE(MeasureText(text->text, *fonts.bold(), style).width, t.width);
+        }
+    }
+}
+
+// The game-over figures of a long career each stay on one line: measured with the game's own
+// font at the size the canvas draws them.
+TEST_F(ScreenLayoutTest, GameOverFiguresOfALongCareerFitOnOneLine) {
+    FontSet fonts;
+    fonts.Load();
+    ASSERT_TRUE(fonts.bold()) << fonts.error();
+    for (int i = 0; i < 600 && Menu().m_SelectedMenu != EnumMenus::Start; ++i)
+        h->Step();
+    GameManager& game = *GameManager::Instance();
+    game.m_DistanceCovered = 123.4f;
+    game.m_CloseCalls = 1234;
+    game.m_TimeAboveHundred = 4567.8f;
+    game.m_TimeInOppositeLane = 3456.7f;
+    game.m_Score = 99999;
+    GlobalInfo::g_Money = 98765432;
+    Menu().SelectMenu(EnumMenus::Gameover);
+    for (const int height : {1080, 720}) {
+        Screen::SetSize(height * 16 / 9, height);
+        h->Step();
+        const float scale = static_cast<float>(height) / 1080.0f;
+        for (const Element& e : Seen(Menu().m_MenuGameOver)) {
+            const auto* text = e.obj->GetComponent<Text>();
+            // A button's caption may take two lines of its own.
+            const Transform* parent = e.obj->transform()->parent();
+            if (!text || text->text.find('\n') != std::string::npos ||
+                (parent && parent->gameObject()->GetComponent<Selectable>()))
+                continue;
+            TextStyle style;
+            style.pixelSize = static_cast<float>(text->fontSize) * scale;
+            const FontFace& face = text->bold ? *fonts.bold() : *fonts.regular();
+            const TextExtent extent = MeasureText(text->text, face, style);
+            EXPECT_LE(extent.width, e.rect.width)
+                << "\"" << text->text << "\" wraps in " << PathOf(e.obj) << " " << Describe(e.rect)
+                << " at " << height;
+        }
+    }
+}
+
 } // namespace

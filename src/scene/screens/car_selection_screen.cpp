@@ -98,9 +98,11 @@ void BuildCarSelectionScreen(ScreenKit& kit, Transform* canvas, MenuManager& men
     GameObject* screen = kit.Screen("CarSelection", canvas);
     menu.m_MenuCarSelection = screen;
     Transform* t = screen->transform();
-    // The title keeps to the left of the header: the wallet takes its right.
+    // The title keeps beside Back, as the wallet takes the right and the car the middle; small
+    // enough to stay clear of the top advert strip on a 4:3 screen.
     Text* title = kit.Header(t, "GARAGE", true);
-    ScreenKit::Place(title->gameObject(), kTopLeft, {kEdge + 160 + 230, -110}, {460, 130});
+    title->fontSize = kHeadingSize - 6;
+    ScreenKit::Place(title->gameObject(), kTopLeft, {kEdge + 160 + 130, -110}, {260, 130});
     title->alignment = TextAnchor::MiddleLeft;
 
     // Next and previous, either side of the stage.

@@ -150,8 +150,9 @@ Text* ScreenKit::Header(Transform* parent, const std::string& title, bool back) 
                                {Kit::kEdge + 70, -Kit::kEdge - 70}, 140, Kit::kNeutral);
         OnClick(b, &MenuManager::OnBtnBackClick);
     }
+    // Centred under the top advert strip, which keeps the top centre of every menu.
     Text* t =
-        Label("TxtTitle", parent, title, Kit::kTitleSize, Kit::kTopCentre, {0, -110}, {1000, 130});
+        Label("TxtTitle", parent, title, Kit::kTitleSize, Kit::kTopCentre, {0, -160}, {1000, 120});
     return t;
 }
 
