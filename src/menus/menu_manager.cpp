@@ -148,6 +148,9 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
             ShowCamera(cameras->m_TyreCamera, false);
         }
         SetGameState(EnumGameState::PLAYING);
+        // The start menu's sweep shares the body paint and runs on behind the choice screens:
+        // the drive shows the bought colour, whole.
+        if (cars) cars->ResetMenuCarColorToSelectedColor();
         Ui::Show(m_MenuGameplay, true);
         MenuSteps::ShowRoadWorld(true);
         MenuSteps::ShowGarage(false);

@@ -4,6 +4,7 @@
 // of the keys.
 #include "menus/garage_fixture.hpp"
 #include "menus/menu_focus.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "presentation/inputs_manager.hpp"
 #include "presentation/mouse_orbit.hpp"
 #include "world/start_menu_anims.hpp"
@@ -431,4 +432,29 @@ TEST_F(CustomizeTest, TheGarageShowsTheBoughtPaintAgainAfterTheStartMenusColourS
     const float behind = -StartMenuAnims::Instance()->m_MenuCarClrChangeMaxVal;
     EXPECT_EQ(car().m_BodyColor->GetFloat("_StripPointZMin"), behind);
     EXPECT_EQ(car().m_BodyColor->GetFloat("_StripPointZMax"), behind);
+}
+
+TEST_F(CustomizeTest, TheDriveShowsTheBoughtPaintThoughTheSweepRanOnBehindTheChoiceScreens) {
+    // The start menu's set keeps animating while the traffic and environment choices show,
+    // and its sweep repaints the body the drive uses.
+    menu().SetMenuCarObject();
+    const Color bought = car().m_Color;
+    menu().OnBtnPlayClick();
+    menu().TrafficModeSelection(0);
+    h->StepSeconds(6);
+    ASSERT_NE(car().m_BodyColor->GetColor("_NewColor"), bought);
+
+    menu().EnvironmentSelection(0);
+    for (int i = 0; i < 600 && menu().m_SelectedMenu != EnumMenus::Playing; ++i)
+        h->Step();
+    ASSERT_EQ(menu().m_SelectedMenu, EnumMenus::Playing);
+    h->StepSeconds(2);
+    const auto* chassis = car().m_CarChasis->GetComponent<MeshRenderer>();
+    ASSERT_NE(chassis, nullptr);
+    const Material& body = *chassis->sharedMaterial();
+    EXPECT_EQ(body.GetColor("_Color"), bought);
+    EXPECT_EQ(body.GetColor("_NewColor"), bought);
+    const float behind = -StartMenuAnims::Instance()->m_MenuCarClrChangeMaxVal;
+    EXPECT_EQ(body.GetFloat("_StripPointZMin"), behind);
+    EXPECT_EQ(body.GetFloat("_StripPointZMax"), behind);
 }
