@@ -440,6 +440,7 @@ TEST_F(CustomizeTest, TheDriveShowsTheBoughtPaintThoughTheSweepRanOnBehindTheCho
     menu().SetMenuCarObject();
     const Color bought = car().m_Color;
     menu().OnBtnPlayClick();
+    menu().SelectMenu(EnumMenus::TrafficSelection);
     menu().TrafficModeSelection(0);
     h->StepSeconds(6);
     ASSERT_NE(car().m_BodyColor->GetColor("_NewColor"), bought);
@@ -451,7 +452,8 @@ TEST_F(CustomizeTest, TheDriveShowsTheBoughtPaintThoughTheSweepRanOnBehindTheCho
     h->StepSeconds(2);
     const auto* chassis = car().m_CarChasis->GetComponent<MeshRenderer>();
     ASSERT_NE(chassis, nullptr);
-    const Material& body = *chassis->sharedMaterial();
+    EXPECT_EQ(chassis->sharedMaterial(), car().m_BodyColor) << "the drive wears another paint";
+    const Material& body = *car().m_BodyColor;
     EXPECT_EQ(body.GetColor("_Color"), bought);
     EXPECT_EQ(body.GetColor("_NewColor"), bought);
     const float behind = -StartMenuAnims::Instance()->m_MenuCarClrChangeMaxVal;
