@@ -47,11 +47,13 @@ void BuildGameOverScreen(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
     menu.m_TxtTimeInOppositeLane = Row(kit, t, "TxtTimeInOppositeLane", 40);
     menu.m_TxtHighScoreCoins = Row(kit, t, "TxtHighScoreCoins", -30);
     menu.m_TxtHighScoreCoins->text = "High Score Bonus";
-    menu.m_TxtScore = kit.Label("TxtScore", t, "Score 0", kHeadingSize - 12, kCentre,
-                                {-kRowW / 2 + 310, -110}, {620, 80}, TextAnchor::MiddleLeft);
+    // The score and the wallet's total share the row, each on one line even after a long
+    // career.
+    menu.m_TxtScore = kit.Label("TxtScore", t, "Score 0", kHeadingSize - 14, kCentre,
+                                {-kRowW / 2 + 285, -110}, {570, 80}, TextAnchor::MiddleLeft);
     menu.m_TxtTotalCashGameOverPnl =
-        kit.Label("TxtTotalCash", t, "Total Cash : 0$", kBodySize - 6, kCentre,
-                  {kRowW / 2 - 230, -110}, {460, 80}, TextAnchor::MiddleRight, kGold);
+        kit.Label("TxtTotalCash", t, "Total Cash : 0$", kBodySize - 4, kCentre,
+                  {kRowW / 2 - 255, -110}, {510, 80}, TextAnchor::MiddleRight, kGold);
 
     // The ways on, along the bottom of the card: leave, reload, the two continues, play again.
     constexpr float kButtonW = 236, kGap = 14, kY = -350;
