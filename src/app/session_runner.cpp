@@ -22,7 +22,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -139,6 +142,36 @@ SessionSummary RunSession(const GameContent& content, const SessionOptions& opti
     return summary;
 }
 
+namespace {
+// A session spends, buys and collects rewards as a player does. Without a chosen folder
+// (--data-dir) it plays in a fresh one of its own, removed afterwards, so the player's own saves
+// are never touched.
+class SessionFolder {
+public:
+    explicit SessionFolder(const std::string& chosen) : m_dir(chosen) {
+        if (m_dir.empty()) m_dir = Paths::DataDirOverride();
+        if (!m_dir.empty()) return;
+        std::error_code ec;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "lanerush-session-XXXXXX").string();
+        if (ec) pattern = "/tmp/lanerush-session-XXXXXX";
+        if (mkdtemp(pattern.data())) m_dir = m_temporary = pattern;
+    }
+    ~SessionFolder() {
+        std::error_code ec;
+        if (!m_temporary.empty()) std::filesystem::remove_all(m_temporary, ec);
+    }
+    SessionFolder(const SessionFolder&) = delete;
+    SessionFolder& operator=(const SessionFolder&) = delete;
+
+    // The folder to play in; empty when no folder of its own could be made.
+    const std::string& Dir() const { return m_dir; }
+
+private:
+    std::string m_dir, m_temporary;
+};
+} // namespace
+
 int RunSessionCommand(const Options& opts, const FrameRunner& runFrames) {
     auto fail = [](const std::string& message, int code) {
         std::fprintf(stderr, "lanerush: %s\n", message.c_str());
@@ -159,7 +192,12 @@ int RunSessionCommand(const Options& opts, const FrameRunner& runFrames) {
     } catch (const ContentError& e) {
         return fail(e.what(), 2);
     }
-    ScopedDataDir dataDir(opts.dataDir);
+    SessionFolder folder(opts.dataDir);
+    if (folder.Dir().empty())
+        return fail("no folder for the session could be made in the temporary folder: give it "
+                    "one with --data-dir DIR",
+                    1);
+    ScopedDataDir dataDir(folder.Dir());
     SessionTape::OpenPrefs();
     SessionSummary summary;
     int code = 0;

@@ -231,6 +231,18 @@ TEST_F(QuickRunTest, AReportThatCannotBeWrittenSaysSoAfterTheSummary) {
     EXPECT_EQ(r.err, "lanerush: cannot write the report " + report + ": check the folder\n");
 }
 
+TEST_F(QuickRunTest, ASessionWithoutADataFolderLeavesThePlayersSavesAlone) {
+    // It spends and collects rewards like a player: in the player's folder that would cost
+    // them money and their reward streak.
+    const fs::path home = m_dir / "home";
+    ScopedEnv xdg("XDG_DATA_HOME", home.c_str());
+    GameResult r =
+        RunGame({"--headless", "--autopilot", "--sim-seconds", "2", "--summary", "json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.find("{\"seed\": 1, "), 0u) << r.out;
+    EXPECT_FALSE(fs::exists(home / "lanerush")) << "the session wrote into the player's folder";
+}
+
 // A number field of a one-line JSON summary.
 double JsonNumber(const std::string& json, const std::string& key) {
     const size_t at = json.find("\"" + key + "\": ");
