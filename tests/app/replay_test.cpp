@@ -7,6 +7,7 @@
 #include "platform/input.hpp"
 #include "platform/time.hpp"
 #include "scene/content.hpp"
+#include "support/text_edit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +108,6 @@ std::string Resealed(std::string text) {
         if (line.rfind("frames ", 0) == 0) frames += std::stoul(line.substr(7));
     }
     return text + "end " + std::to_string(frames) + " " + hex + "\n";
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/scene.hpp"
 #include "scene/car_builder.hpp"
 #include "support/test_car.hpp"
+#include "support/text_edit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,6 @@ max_upgradable_speed = 46.0
 max_upgradable_brakes = 42.0
 max_upgradable_handling = 38.0
 )";
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene_fixture.hpp"
 #include "scene/traffic_builder.hpp"
+#include "support/text_edit.hpp"
 #include "traffic/traffic_manager.hpp"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,6 @@ colors = [[0.9, 0.9, 0.9]]
 cruise_speed = 19.0
 right_indicator_color = [1.0, 0.5, 0.0]
 )";
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
 
 TEST(TrafficContent, ShippedFileHasSixDistinctVehiclesOurWayAndSeveralOncoming) {
     const TrafficContent traffic =
