@@ -42,7 +42,7 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@set -e; for t in $(FUZZ_TARGETS); do \
 		mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-		seeds=fuzz/corpus/$$t; [ -d $$seeds ] || seeds=; \
+		seeds=; for d in fuzz/corpus/$$t $(FUZZ_BUILD)/seeds/$$t; do if [ -d $$d ]; then seeds="$$seeds $$d"; fi; done; \
 		echo "== fuzz_$$t"; \
 		./$(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 \
 			$(FUZZ_BUILD)/corpus/$$t $$seeds; \
@@ -62,4 +62,4 @@ format:
 	find src tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-web
