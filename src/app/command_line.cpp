@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace {
 // Twenty live cars each way in two-way traffic.
@@ -75,9 +76,15 @@ std::string UsageText() {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         const int first = i;
         std::string a = argv[i];
+        // A second value would silently win over the first: the player meant one of them.
+        if (!given.insert(a == "-h" ? "--help" : a).second) {
+            error = a + " is given twice: keep the one you mean";
+            return std::nullopt;
+        }
         auto value = [&](const char*& out) {
             if (i + 1 >= argc) {
                 error = "option " + a + " needs a value";
@@ -149,6 +156,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.dataDir = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
+            // Empty would mean no picture at all, and the run would still exit as if saved.
+            if (!*v) {
+                error = "--screenshot needs a file name, not an empty one";
+                return std::nullopt;
+            }
             o.screenshot = v;
         } else if (a == "--summary") {
             if (!value(v)) return std::nullopt;

@@ -198,10 +198,12 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
     int frames = 0;
     SessionFrames run;
     run.frames = options.frames;
-    // A crash ends the run: the accident shows for its two seconds, then game over.
+    // A crash ends the run: the accident shows for its two seconds, then game over. A window's
+    // recording goes on past it, as the window did until the player closed it.
+    const bool endAtGameOver = options.quickRun && !SessionTape::WindowSession();
     run.afterFrame = [&] {
         ++frames;
-        return tracker.AfterFrame() && options.quickRun;
+        return tracker.AfterFrame() && endAtGameOver;
     };
     run.atEnd = [&] { summary = tracker.Finish(options.seed, frames); };
     const int code = runFrames(std::move(builder), run);

@@ -2,6 +2,7 @@
 
 #include "app/version.hpp"
 #include "platform/application.hpp"
+#include "platform/file_write.hpp"
 #include "platform/prefs.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/time.hpp"
@@ -546,23 +547,10 @@ void ReplayRecorder::Frame(float seconds) {
 
 bool ReplayRecorder::Save(const std::filesystem::path& file, std::string& error) const {
     // Written whole under another name first, so a crash never leaves half a recording.
-    const std::filesystem::path part = file.string() + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << WriteReplay(m_replay);
-        if (!out.flush()) {
-            error = "cannot write the recording " + file.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        error = "cannot write the recording " + file.string() + ": " + ec.message();
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (WriteFileWhole(file, WriteReplay(m_replay), why)) return true;
+    error = "cannot write the recording " + file.string() + ": " + why;
+    return false;
 }
 
 float ReplayPlayer::Next() {

@@ -96,7 +96,7 @@ int Record(const Options& opts) {
     }
     if (recorder.replay().frames.empty()) return code;
     std::string error;
-    if (!recorder.Save(opts.record, error)) return Fail(error + ": check the folder", 1);
+    if (!recorder.Save(opts.record, error)) return Fail(error, 1);
     return code;
 }
 } // namespace

@@ -172,11 +172,37 @@ TEST_F(ReplayFilesTest, ARecordedRunReplaysToItsSummaryAndTheRecordingIsWhole) {
         RunGame({"--replay", file, "--headless", "--summary", "json", "--data-dir", data});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(again.out, first.out) << Diff(first.out, again.out);
+}
 
-    const GameResult unwritable =
-        RunGame({"--headless", "--quick-run", "--frames", "10", "--data-dir", data, "--record",
-                 (m_dir / "no" / "such" / "folder" / "r.replay").string()});
-    EXPECT_EQ(unwritable.code, 1);
-    EXPECT_NE(unwritable.err.find("cannot write the recording"), std::string::npos)
-        << unwritable.err;
+// A recording that cannot be written says why in one line, exits with 1 and leaves neither the
+// file nor its part behind.
+TEST_F(ReplayFilesTest, ARecordingThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+    const std::string data = (m_dir / "data").string();
+    const fs::path full = m_dir / "full.replay", folder = m_dir / "taken.replay";
+    // Whatever is written to the part goes to a device that is always full.
+    fs::create_symlink("/dev/full", full.string() + ".part");
+    fs::create_directories(folder);
+    const struct {
+        fs::path file;
+        const char* says;
+    } cases[] = {
+        {full, "the disk is full"},
+        {m_dir / "no" / "such" / "folder" / "r.replay", "the folder does not exist"},
+        {folder, "a folder has that name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const GameResult r = RunGame({"--headless", "--quick-run", "--frames", "10", "--data-dir",
+                                      data, "--record", c.file.string()});
+        EXPECT_EQ(r.code, 1);
+        const std::string says =
+            "lanerush: cannot write the recording " + c.file.string() + ": " + c.says;
+        EXPECT_EQ(r.err.rfind(says, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        std::error_code ec;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(c.file.string() + ".part", ec)))
+            << "a part was left behind";
+    }
+    EXPECT_FALSE(fs::exists(full));
+    EXPECT_TRUE(fs::is_directory(folder));
 }

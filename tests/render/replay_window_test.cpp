@@ -3,9 +3,11 @@
 // GL driver's blocks to the leak checker as an unknown module.
 #include "app/command_line.hpp"
 #include "app/replay.hpp"
+#include "app/version.hpp"
 #include "game_flow/global_info.hpp"
 #include "platform/backends/openal/open_audio.hpp"
 #include "platform/render/screen.hpp"
+#include "scene/content.hpp"
 #include "support/run_game.hpp"
 #include "support/scoped_env.hpp"
 
@@ -93,6 +95,56 @@ TEST(ReplayWindowTest, AHeadlessSessionReplaysInAWindowToTheSameSummary) {
     // The road drawn, not a blank window: a frame of one colour packs into a few hundred bytes.
     std::error_code ec;
     EXPECT_GT(fs::file_size(shot, ec), 20000u) << ec.message();
+
+    fs::remove_all(dir);
+    SetNoAudioNoticeGiven(noticeGiven);
+}
+
+// A window's frames come at the pace of the screen and the machine, no two alike, and the
+// window runs until the player closes it, through the accident and the game over.
+TEST(ReplayWindowTest, AWindowRecordingPastTheCrashReplaysHeadlessToTheWindowsSummary) {
+    ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+    const bool noticeGiven = NoAudioNoticeGiven();
+    GlobalInfo::ResetToClassLoadValues();
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanerush-replay-pace-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "window.replay").string(), data = (dir / "data").string();
+
+    Replay r;
+    r.version = LaneRushVersion();
+    r.content = ContentHash(DefaultContentDir());
+    r.seed = 3;
+    r.session = "window";
+    // Nobody steers: the car drives into the dense oncoming traffic within a few seconds.
+    r.options = {"--quick-run", "--traffic", "two-way", "--density", "20"};
+    r.clock = {2026, 6, 1, 12, 0, 0};
+    const float paces[] = {1.0f / 60, 0.031f, 0.0172f, 0.052f, 0.0121f, 0.0167f, 0.024f};
+    double seconds = 0;
+    for (int i = 0; i < 300; ++i) {
+        r.frames.push_back({paces[i % std::size(paces)], {}});
+        seconds += r.frames.back().seconds;
+    }
+    ReplayEvent screen;
+    screen.kind = ReplayEvent::Kind::Screen;
+    screen.width = 640;
+    screen.height = 360;
+    r.frames.front().events.push_back(screen);
+    std::ofstream(file) << WriteReplay(r);
+
+    const GameResult window = RunGame({"--replay", file, "--summary", "json", "--data-dir", data});
+    ASSERT_EQ(window.code, 0) << window.err;
+    ASSERT_NE(window.out.find("\"crashed\": true"), std::string::npos) << window.out;
+    EXPECT_NE(window.out.find("\"frames\": 300,"), std::string::npos) << window.out;
+    EXPECT_NE(window.out.find("\"sim_seconds\": " + std::to_string(seconds).substr(0, 5)),
+              std::string::npos)
+        << window.out;
+
+    const GameResult headless =
+        RunGame({"--replay", file, "--headless", "--summary", "json", "--data-dir", data});
+    ASSERT_EQ(headless.code, 0) << headless.err;
+    EXPECT_EQ(headless.out, window.out);
 
     fs::remove_all(dir);
     SetNoAudioNoticeGiven(noticeGiven);
