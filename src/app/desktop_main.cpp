@@ -56,6 +56,12 @@ int RunDesktop(const Options& opts) {
     }
     if (opts.verbose) Debug::SetEcho(true);
     ScopedDataDir dataDir(opts.dataDir);
+    // A replay plays on memory only, so it may run beside the game that owns the folder.
+    DataFolderLock folder;
+    if (std::string error; !SessionTape::Playing() && !folder.Take(error)) {
+        std::fprintf(stderr, "lanerush: %s\n", error.c_str());
+        return 2;
+    }
 
     DesktopLoopOptions loop;
     loop.window.width = opts.width.value_or(1280);

@@ -252,6 +252,8 @@ int RunHeadlessSession(const Options& opts, const FrameRunner& runFrames) {
     }
 
     ScopedDataDir dataDir(opts.dataDir);
+    DataFolderLock folder;
+    if (std::string error; !SessionTape::Playing() && !folder.Take(error)) return Fail(error);
     SessionTape::OpenPrefs();
     QuickRunSummary summary;
     int code = 0;

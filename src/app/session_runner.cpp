@@ -198,6 +198,8 @@ int RunSessionCommand(const Options& opts, const FrameRunner& runFrames) {
                     "one with --data-dir DIR",
                     1);
     ScopedDataDir dataDir(folder.Dir());
+    DataFolderLock lock;
+    if (std::string error; !SessionTape::Playing() && !lock.Take(error)) return fail(error, 2);
     SessionTape::OpenPrefs();
     SessionSummary summary;
     int code = 0;

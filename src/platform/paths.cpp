@@ -1,8 +1,11 @@
 #include "platform/paths.hpp"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -60,5 +63,31 @@ bool Paths::EnsureDir(const std::string& dir, std::string* error) {
     fs::create_directories(dir, ec);
     if (!ec && fs::is_directory(dir, ec)) return true;
     if (error) *error = "cannot create folder " + dir + ": " + (ec ? ec.message() : "not a folder");
+    return false;
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+bool DataFolderLock::Take(std::string& error, const std::string& dir) {
+    const std::string folder = dir.empty() ? Paths::DataDir() : dir;
+    if (m_fd >= 0 || !Paths::EnsureDir(folder)) return true;
+    const std::string file = (fs::path(folder) / kFileName).string();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        m_fd = fd;
+        return true;
+    }
+    const int why = errno;
+    ::close(fd);
+    if (why != EWOULDBLOCK) return true; // a file system without locks: nothing to go by
+    error = "another Lane Rush game is playing on the data folder " + folder +
+            ": close it first, or give this one a folder of its own with --data-dir DIR";
     return false;
 }

@@ -38,3 +38,25 @@ public:
 private:
     std::string m_previous;
 };
+
+// One game per data folder: two at once would each save over what the other saved. The lock
+// is the kernel's (flock on a file in the folder), so it goes with the process however that
+// ends, kill -9 included, and never outlives it.
+class DataFolderLock {
+public:
+    DataFolderLock() = default;
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    // Takes the folder `dir` (the data folder when empty), creating it. False only when another
+    // game holds it, with `error` saying so and what to do; a folder that cannot be made or
+    // written is left to the saves to report, and the game plays on.
+    bool Take(std::string& error, const std::string& dir = "");
+    bool held() const { return m_fd >= 0; }
+
+    static constexpr const char* kFileName = "lanerush.lock";
+
+private:
+    int m_fd = -1;
+};
