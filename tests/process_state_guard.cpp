@@ -2,20 +2,19 @@
 // folder override, the active scene, the clock's settings, the audio side and the game's
 // process-wide state. A test that changes one and does not put it back fails, naming what it
 // changed, and what can be put back is, so the tests after it start clean in any order.
-#include "game_flow/global_info.hpp"
 #include "platform/application.hpp"
 #include "platform/audio.hpp"
 #include "platform/backends/openal/open_audio.hpp"
 #include "platform/paths.hpp"
 #include "platform/scene.hpp"
 #include "platform/time.hpp"
+#include "support/game_state.hpp"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 
 extern char** environ;
@@ -30,27 +29,6 @@ std::map<std::string, std::string> Environment() {
         vars[entry.substr(0, eq)] = eq == std::string::npos ? "" : entry.substr(eq + 1);
     }
     return vars;
-}
-
-// The game's statics as one text, so that a change shows which value moved.
-std::string GameStateText() {
-    using G = GlobalInfo;
-    std::ostringstream out;
-    out << "money " << G::g_Money << " coins " << G::g_Coins << " high score " << G::g_HighScore
-        << " distance " << G::g_TotalDistanceCovered << " last car " << G::g_LastSelectedCar
-        << " steering " << static_cast<int>(G::g_SteerControl) << " acceleration "
-        << static_cast<int>(G::g_AccelerationControl) << " density " << G::g_TrafficDensity
-        << " music " << G::g_MusicOn << "/" << G::g_MusicVolume << " sound " << G::g_SoundOn << "/"
-        << G::g_SoundVolume << " play again " << G::g_PlayAgainCounter << " reward "
-        << G::g_DailyRewardDateTime << " bonus shown " << G::g_IsDailyBonusShown << " signed in "
-        << G::g_IsGameServicesSignedIn << " tutorials " << G::g_TutorialBrakeDone
-        << G::g_TutorialHornDone << " tyres " << G::g_SedanTyresUnlocked << "|"
-        << G::g_JeepTyresUnlocked << "|" << G::g_HatchBackTyresUnlocked << "|"
-        << G::g_OffroadTyresUnlocked << " prices " << G::g_SpeedUpgradePrice << ","
-        << G::g_HandlingUpgradePrice << "," << G::g_BreaksUpgradePrice << ","
-        << G::g_PaintUpgradePrice << "," << G::g_TyresUpgradePrice << ","
-        << G::g_ContinueUsingCashPrice;
-    return out.str();
 }
 
 struct ProcessState {

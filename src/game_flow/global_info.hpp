@@ -5,7 +5,9 @@
 #include "platform/scene.hpp"
 #include "player_car/car.hpp"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // The moment of the last daily-reward claim or streak reset, and the streak length.
 struct DateTimeInfo {
@@ -59,4 +61,13 @@ public:
 
     // Back to the class-load values (tests; a process starts with them anyway).
     static void ResetToClassLoadValues();
+
+    // One entry per field, with its class-load value: the reset above walks them, and so does
+    // whoever must see the whole state at once (tests checking that nothing was left changed).
+    struct Field {
+        const char* name;
+        std::function<void()> reset;
+        std::function<std::string()> text;
+    };
+    static const std::vector<Field>& Fields();
 };

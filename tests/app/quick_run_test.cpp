@@ -7,6 +7,8 @@
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
 #include "scene/content.hpp"
+#include "support/content_errors.hpp"
+#include "support/game_state.hpp"
 #include "support/run_game.hpp"
 #include "support/scoped_env.hpp"
 
@@ -30,14 +32,14 @@ namespace {
 class QuickRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
         m_dir = fs::temp_directory_path() / ("lanerush-quickrun-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
     void TearDown() override {
         m_contentDir.reset();
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
         fs::remove_all(m_dir);
     }
 
@@ -389,12 +391,7 @@ TEST(SoundsContentTest, RejectsWhatTheTablesCannotHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            ParseSoundsContent(c.text, "x.toml");
-            ADD_FAILURE() << "accepted";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).find(c.says), 0u) << e.what();
-        }
+        ExpectRefusedWith([&] { ParseSoundsContent(c.text, "x.toml"); }, c.says);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/replay.hpp"
 #include "game_flow/global_info.hpp"
 #include "scene/content.hpp"
+#include "support/game_state.hpp"
 #include "support/run_game.hpp"
 #include "support/scoped_env.hpp"
 
@@ -66,13 +67,13 @@ std::string Diff(const std::string& recorded, const std::string& now) {
 class ReplayFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
         m_dir = fs::temp_directory_path() / ("lanerush-replays-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
     void TearDown() override {
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
         fs::remove_all(m_dir);
     }
     fs::path m_dir;

@@ -4,6 +4,7 @@
 #include "platform/render/screen.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "support/game_state.hpp"
 
 namespace {
 GameObject* Node(Scene& scene, const std::string& name, GameObject* parent) {
@@ -46,9 +47,7 @@ void BuildRewardPanels(Scene& scene, MenuManager& menu, RewardPanels& out) {
 }
 
 void RewardSceneTest::SetUp() {
-    GlobalInfo::ResetToClassLoadValues();
-    PlayerPrefs::Close();
-    Screen::Reset();
+    ResetGameState();
     clock = std::make_shared<ManualClock>(kStart);
     DeviceClock::Use(clock);
     h = std::make_unique<Harness>([this](Scene& scene) {
@@ -61,8 +60,7 @@ void RewardSceneTest::SetUp() {
 void RewardSceneTest::TearDown() {
     h.reset();
     DeviceClock::Use(nullptr);
-    GlobalInfo::ResetToClassLoadValues();
-    PlayerPrefs::Close();
+    ResetGameState();
 }
 
 void RewardSceneTest::Refresh() {

@@ -12,6 +12,7 @@
 #include "platform/ui.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "support/game_state.hpp"
 #include "support/harness.hpp"
 
 #include <gtest/gtest.h>
@@ -30,15 +31,10 @@ struct Mode {
 
 class DriveTest : public ::testing::TestWithParam<Mode> {
 protected:
-    void SetUp() override {
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
-        Screen::Reset();
-    }
+    void SetUp() override { ResetGameState(); }
     void TearDown() override {
         h.reset();
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
+        ResetGameState();
     }
     std::unique_ptr<Harness> h;
 };

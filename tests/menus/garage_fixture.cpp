@@ -1,10 +1,8 @@
 #include "menus/garage_fixture.hpp"
+#include "support/game_state.hpp"
 
 void GarageTest::SetUp() {
-    GlobalInfo::ResetToClassLoadValues();
-    PlayerPrefs::Close();
-    Screen::Reset();
-    RenderSettings::Reset();
+    ResetGameState();
     content = LoadGameContent(DefaultContentDir());
     h = std::make_unique<Harness>([this](Scene& scene) { BuildGameScene(scene, content); });
     TakeStartUpPhotographs();
@@ -15,10 +13,7 @@ void GarageTest::SetUp() {
 
 void GarageTest::TearDown() {
     h.reset();
-    GlobalInfo::ResetToClassLoadValues();
-    PlayerPrefs::Close();
-    Screen::Reset();
-    RenderSettings::Reset();
+    ResetGameState();
 }
 
 void GarageTest::TapCarButton(int i) {

@@ -103,7 +103,7 @@ TEST_F(GarageTest, CarsAndTyresNeedStrictlyMoreCashThanThePrice) {
     }
 }
 
-TEST_F(GarageTest, TheSpecificationPanelShowsTheRatingsAndGreysWhatIsFull) {
+TEST_F(GarageTest, TheCarSpecsPanelShowsTheRatingsAndGreysWhatIsFull) {
     menu().CarDisplayForSelection(EnumCarDisplay::ID, 0);
     CarControls& c = car().m_Controls;
     c.m_CarMaxSpeed = c.m_CarMaxUpgradableSpeed;

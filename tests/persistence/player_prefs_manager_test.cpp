@@ -4,6 +4,7 @@
 #include "platform/prefs.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/screen.hpp"
+#include "support/game_state.hpp"
 #include "support/test_scene.hpp"
 #include "world/environment_manager.hpp"
 
@@ -36,13 +37,12 @@ protected:
         std::filesystem::remove_all(m_dir);
         clock = std::make_shared<ManualClock>(kFirstRun);
         DeviceClock::Use(clock);
-        PlayerPrefs::Close();
-        Screen::Reset();
+        ResetGameState();
     }
     void TearDown() override {
         Quit();
         DeviceClock::Use(nullptr);
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
         std::filesystem::remove_all(m_dir);
     }
 
@@ -51,7 +51,7 @@ protected:
     // A new process: class-load values, the store opened, the scene built and woken.
     void Launch() {
         Quit();
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
         PlayerPrefs::Open(File());
         h = std::make_unique<Harness>([this](Scene& scene) {
             BuildTestScene(scene, t);

@@ -3,6 +3,7 @@
 #include "platform/render.hpp"
 #include "platform/scene.hpp"
 #include "scene/car_builder.hpp"
+#include "support/content_errors.hpp"
 #include "support/test_car.hpp"
 #include "support/text_edit.hpp"
 
@@ -120,19 +121,16 @@ TEST(CarsContent, BadFilesNameTheFileLineAndKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            ParseCarsContent(c.text, "content/cars.toml");
-            ADD_FAILURE() << "accepted";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(e.file, "content/cars.toml");
-            EXPECT_EQ(e.line, c.line);
-            EXPECT_EQ(e.key, c.key);
-            EXPECT_EQ(std::string(e.what()).rfind(
-                          "content/cars.toml:" + std::to_string(c.line) + ": " + c.key + ": ", 0),
-                      0u)
-                << e.what();
-            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
-        }
+        const auto e = ContentErrorOf([&] { ParseCarsContent(c.text, "content/cars.toml"); });
+        if (!e) continue;
+        EXPECT_EQ(e->file, "content/cars.toml");
+        EXPECT_EQ(e->line, c.line);
+        EXPECT_EQ(e->key, c.key);
+        EXPECT_EQ(std::string(e->what()).rfind(
+                      "content/cars.toml:" + std::to_string(c.line) + ": " + c.key + ": ", 0),
+                  0u)
+            << e->what();
+        EXPECT_EQ(std::string(e->what()).find('\n'), std::string::npos) << e->what();
     }
 }
 
@@ -144,12 +142,10 @@ TEST(CarsContent, AFileThatCannotBeReadSaysSo) {
     for (const std::filesystem::path& path :
          {std::filesystem::path("/nonexistent/cars.toml"), folder}) {
         SCOPED_TRACE(path.string());
-        try {
-            LoadCarsContent(path);
-            ADD_FAILURE() << "accepted";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(e.key, "(file)");
-            EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
+        if (const auto e = ContentErrorOf([&] { LoadCarsContent(path); })) {
+            EXPECT_EQ(e->key, "(file)");
+            EXPECT_NE(std::string(e->what()).find("cannot be read"), std::string::npos)
+                << e->what();
         }
     }
     std::filesystem::remove_all(folder.parent_path());

@@ -3,12 +3,11 @@
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/prefs.hpp"
 #include "platform/render.hpp"
+#include "support/game_state.hpp"
 #include "support/test_scene.hpp"
 
 void DrivingTest::SetUp() {
-    GlobalInfo::ResetToClassLoadValues();
-    PlayerPrefs::DeleteAll();
-    Screen::Reset();
+    ResetGameState();
     h = std::make_unique<Harness>([this](Scene& scene) {
         TestScene t;
         BuildTestScene(scene, t);
@@ -22,8 +21,7 @@ void DrivingTest::SetUp() {
 
 void DrivingTest::TearDown() {
     h.reset();
-    GlobalInfo::ResetToClassLoadValues();
-    PlayerPrefs::DeleteAll();
+    ResetGameState();
 }
 
 void DrivingTest::StartRun(enumAccelerationControls accel, enumSteeringControls steer) {

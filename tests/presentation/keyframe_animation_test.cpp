@@ -6,6 +6,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "presentation/animation_manager.hpp"
 #include "presentation/ui_animation_manager.hpp"
+#include "support/game_state.hpp"
 #include "support/harness.hpp"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ constexpr float kEps = 1e-3f;
 class KeyframeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
         h = std::make_unique<Harness>([this](Scene& scene) {
             menu = scene.CreateGameObject("MenuManager")->AddComponent<MenuManager>();
             // Only its menu value matters here: no loading screen takes over at the start.
@@ -35,7 +36,7 @@ protected:
         });
         menu->m_SelectedMenu = EnumMenus::Start;
     }
-    void TearDown() override { GlobalInfo::ResetToClassLoadValues(); }
+    void TearDown() override { ResetGameState(); }
 
     // A scene animation along x from 0 over `points` keyframes 10 apart, running now.
     Animation& SceneAnim(int points, float speed = 1, bool repeat = false, float delay = 3) {

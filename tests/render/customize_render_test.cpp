@@ -8,6 +8,7 @@
 #include "render/gl_fixture.hpp"
 #include "scene/content.hpp"
 #include "scene/game_scene.hpp"
+#include "support/game_state.hpp"
 
 #include <set>
 
@@ -19,9 +20,7 @@ protected:
     static constexpr int kW = 1280, kH = 720;
     void SetUp() override {
         Engine::ResetRunState();
-        RenderSettings::Reset();
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
+        ResetGameState();
         content = LoadGameContent(DefaultContentDir());
         OpenContext(kW, kH);
         Render([this](Scene& scene) { BuildGameScene(scene, content); }, 12);
@@ -34,8 +33,7 @@ protected:
     }
     void TearDown() override {
         GlFixture::TearDown();
-        PlayerPrefs::Close();
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
     }
     MenuManager& menu() { return *MenuManager::Instance(); }
 

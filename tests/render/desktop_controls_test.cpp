@@ -3,6 +3,7 @@
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
 #include "platform/ui.hpp"
+#include "support/game_state.hpp"
 #include "support/harness.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ namespace {
 class DesktopControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
         content = LoadGameContent(DefaultContentDir());
         harness = std::make_unique<Harness>(DriveSceneBuilder(content, "buttons"));
         harness->Step(10);
@@ -27,7 +28,7 @@ protected:
     }
     void TearDown() override {
         harness.reset();
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
     }
     GameContent content;
     std::unique_ptr<Harness> harness;

@@ -7,6 +7,7 @@
 #include "platform/prefs.hpp"
 #include "render/gl_fixture.hpp"
 #include "scene/content.hpp"
+#include "support/game_state.hpp"
 
 namespace render_test {
 
@@ -14,16 +15,13 @@ class GameRenderTest : public GlFixture {
 protected:
     void OpenGame(int width, int height) {
         Engine::ResetRunState();
-        RenderSettings::Reset();
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
+        ResetGameState();
         content = LoadGameContent(DefaultContentDir());
         OpenContext(width, height);
     }
     void TearDown() override {
         GlFixture::TearDown();
-        PlayerPrefs::Close();
-        GlobalInfo::ResetToClassLoadValues();
+        ResetGameState();
     }
     GameContent content;
 };

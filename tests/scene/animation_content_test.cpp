@@ -6,6 +6,7 @@
 #include "presentation/ui_animation_manager.hpp"
 #include "scene/animation_content.hpp"
 #include "scene/game_scene_fixture.hpp"
+#include "support/content_errors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,12 +93,7 @@ TEST(AnimationContentTest, RefusesWhatCannotPlayNamingTheLineAndKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            ParseAnimationsContent(c.text, "a.toml");
-            ADD_FAILURE() << "accepted";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).find(c.says), 0u) << e.what();
-        }
+        ExpectRefusedWith([&] { ParseAnimationsContent(c.text, "a.toml"); }, c.says);
     }
 }
 
@@ -180,12 +176,11 @@ TEST(AnimationContentTest, AnObjectTheSceneLacksOrOfTheWrongKindIsRefused) {
         std::string text = kGood;
         text.replace(text.find(c.from), std::string(c.from).size(), c.to);
         AttachFixture f;
-        try {
-            AttachAnimations(f.scene, ParseAnimationsContent(text, "a.toml"), *f.ui, *f.anims);
-            ADD_FAILURE() << "accepted";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).find(c.says), 0u) << e.what();
-        }
+        ExpectRefusedWith(
+            [&] {
+                AttachAnimations(f.scene, ParseAnimationsContent(text, "a.toml"), *f.ui, *f.anims);
+            },
+            c.says);
     }
 }
 

@@ -2,6 +2,7 @@
 // gets (file, line and key).
 #include "scene/content.hpp"
 #include "scene/environment_content.hpp"
+#include "support/content_errors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -90,14 +91,11 @@ TEST(EnvironmentContent, EachMistakeNamesItsKeyAndWhatIsWrong) {
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            ParseEnvironmentsContent(c.text, "envs.toml");
-            ADD_FAILURE() << "read without complaint";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(e.key, c.key) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("envs.toml:"), std::string::npos) << e.what();
-        }
+        const auto e = ContentErrorOf([&] { ParseEnvironmentsContent(c.text, "envs.toml"); });
+        if (!e) continue;
+        EXPECT_EQ(e->key, c.key) << e->what();
+        EXPECT_NE(std::string(e->what()).find(c.says), std::string::npos) << e->what();
+        EXPECT_NE(std::string(e->what()).find("envs.toml:"), std::string::npos) << e->what();
     }
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/render.hpp"
 #include "scene/content.hpp"
 #include "scene/game_scene.hpp"
+#include "support/game_state.hpp"
 #include "support/harness.hpp"
 #include "world/environment_manager.hpp"
 
@@ -17,10 +18,7 @@
 class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
-        Screen::Reset();
-        RenderSettings::Reset();
+        ResetGameState();
         content = LoadGameContent(DefaultContentDir());
         h = std::make_unique<Harness>([this](Scene& scene) { BuildGameScene(scene, content); });
         h->Step(); // every component has started
@@ -31,10 +29,7 @@ protected:
     }
     void TearDown() override {
         h.reset();
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
-        Screen::Reset();
-        RenderSettings::Reset();
+        ResetGameState();
     }
     Scene& scene() { return h->scene(); }
 

@@ -3,6 +3,7 @@
 #include "scene/content_error.hpp"
 #include "scene/game_scene_fixture.hpp"
 #include "scene/links_content.hpp"
+#include "support/content_errors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,8 @@ TEST(LinksContentTest, BothAddressesMustBeHttpsAndNothingElseIsRead) {
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.text);
-        try {
-            ParseLinksContent(c.text, "links.toml");
-            ADD_FAILURE() << "accepted";
-        } catch (const ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        if (const auto e = ContentErrorOf([&] { ParseLinksContent(c.text, "links.toml"); })) {
+            EXPECT_NE(std::string(e->what()).find(c.says), std::string::npos) << e->what();
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene_fixture.hpp"
 #include "scene/traffic_builder.hpp"
+#include "support/content_errors.hpp"
 #include "support/text_edit.hpp"
 #include "traffic/traffic_manager.hpp"
 
@@ -68,12 +69,8 @@ TEST(TrafficContent, ABadFileNamesTheLineAndTheKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        try {
-            ParseTrafficContent(Replace(kGood, c.from, c.to), "x.toml");
-            ADD_FAILURE() << "accepted";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).find(c.says), 0u) << e.what();
-        }
+        ExpectRefusedWith([&] { ParseTrafficContent(Replace(kGood, c.from, c.to), "x.toml"); },
+                          c.says);
     }
     EXPECT_NO_THROW(ParseTrafficContent(kGood, "x.toml"));
 }

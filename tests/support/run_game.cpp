@@ -1,4 +1,5 @@
 #include "support/run_game.hpp"
+#include "support/game_state.hpp"
 
 #include "app/command_line.hpp"
 #include "game_flow/global_info.hpp"
@@ -16,7 +17,6 @@ GameResult RunGame(std::vector<std::string> args) {
     const int code = RunLaneRush(static_cast<int>(argv.size()), argv.data());
     GameResult r{code, testing::internal::GetCapturedStdout(),
                  testing::internal::GetCapturedStderr()};
-    GlobalInfo::ResetToClassLoadValues();
-    Screen::Reset();
+    ResetGameState();
     return r;
 }

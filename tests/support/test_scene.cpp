@@ -1,9 +1,10 @@
 #include "support/test_scene.hpp"
+#include "support/game_state.hpp"
 
 #include "platform/prefs.hpp"
 #include "platform/render/screen.hpp"
-#include "scene/screens/screens.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screens/screens.hpp"
 #include "support/test_car.hpp"
 
 #include <cmath>
@@ -119,9 +120,7 @@ void BuildTestScene(Scene& scene, TestScene& out) {
 }
 
 void TestSceneTest::SetUp() {
-    GlobalInfo::ResetToClassLoadValues();
-    PlayerPrefs::Close();
-    Screen::Reset();
+    ResetGameState();
     h = std::make_unique<Harness>([this](Scene& scene) { BuildTestScene(scene, t); });
     // One frame so every component has started.
     h->Step();
@@ -130,8 +129,7 @@ void TestSceneTest::SetUp() {
 
 void TestSceneTest::TearDown() {
     h.reset();
-    GlobalInfo::ResetToClassLoadValues();
-    PlayerPrefs::Close();
+    ResetGameState();
 }
 
 void TestSceneTest::StartRun(enumAccelerationControls accel, enumSteeringControls steer) {

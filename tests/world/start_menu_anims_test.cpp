@@ -6,6 +6,7 @@
 #include "platform/render.hpp"
 #include "platform/time.hpp"
 #include "platform/ui.hpp"
+#include "support/game_state.hpp"
 #include "support/harness.hpp"
 #include "world/start_menu_anims.hpp"
 
@@ -44,6 +45,11 @@ protected:
         game->m_GameSpeed = 0;
         h->Step();
         anims->timerToUpdateColor = 0;
+    }
+    // The game manager keeps the daily-reward record up to date while it runs.
+    void TearDown() override {
+        h.reset();
+        ResetGameState();
     }
 
     // A car laid out as the player's: chassis with its body paint and head lights, and a wheel
