@@ -14,6 +14,7 @@
 #include "platform/application.hpp"
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
+#include "platform/format.hpp"
 #include "platform/input.hpp"
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
@@ -31,21 +32,11 @@
 #include <cstdio>
 
 namespace {
-const char* StateName(EnumGameState s) {
-    switch (s) {
-    case EnumGameState::STARTING:
-        return "STARTING";
-    case EnumGameState::PLAYING:
-        return "PLAYING";
-    case EnumGameState::PAUSED:
-        return "PAUSED";
-    case EnumGameState::ACCIDENT:
-        return "ACCIDENT";
-    case EnumGameState::GAMEOVER:
-        return "GAMEOVER";
-    }
-    return "?";
-}
+constexpr Format::Named<EnumGameState> kStateNames[] = {
+    {EnumGameState::STARTING, "STARTING"}, {EnumGameState::PLAYING, "PLAYING"},
+    {EnumGameState::PAUSED, "PAUSED"},     {EnumGameState::ACCIDENT, "ACCIDENT"},
+    {EnumGameState::GAMEOVER, "GAMEOVER"},
+};
 
 template <class T> std::string Number(T v) {
     std::array<char, 48> buf{};
@@ -121,7 +112,7 @@ QuickRunSummary QuickRunTracker::Finish(uint32_t seed, int frames) const {
     summary.seed = seed;
     summary.frames = frames;
     summary.sim_seconds = SessionTape::SimSeconds(frames);
-    summary.state = gm ? StateName(gm->m_GameState) : "STARTING";
+    summary.state = gm ? Format::NameOf(kStateNames, gm->m_GameState, "?") : "STARTING";
     MenuManager* menu = MenuManager::Instance();
     summary.menu = MenuName(menu ? menu->m_SelectedMenu : EnumMenus::Start);
     summary.distance_km = gm ? gm->m_DistanceCovered : 0;

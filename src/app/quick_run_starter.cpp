@@ -1,6 +1,20 @@
 #include "app/quick_run_starter.hpp"
 
 #include "app/headless_runner.hpp"
+#include "platform/format.hpp"
+
+namespace {
+// The steering modes and traffic modes by the names the command line and the summaries use.
+constexpr Format::Named<enumSteeringControls> kSteeringNames[] = {
+    {enumSteeringControls::ButtonControls, "buttons"},
+    {enumSteeringControls::TiltControls, "tilt"},
+    {enumSteeringControls::Steering, "wheel"},
+};
+constexpr Format::Named<EnumTrafficMode> kTrafficNames[] = {
+    {EnumTrafficMode::ONE_WAY, "one-way"},
+    {EnumTrafficMode::TWO_WAY, "two-way"},
+};
+} // namespace
 
 QuickRunStarter::QuickRunStarter(QuickRunChoices choices) : m_choices(choices) {
     DefineMethod("Begin", &QuickRunStarter::Begin);
@@ -11,32 +25,17 @@ void QuickRunStarter::Begin() {
 }
 
 std::optional<enumSteeringControls> SteeringOption(const std::string& name) {
-    if (name == "buttons") return enumSteeringControls::ButtonControls;
-    if (name == "tilt") return enumSteeringControls::TiltControls;
-    if (name == "wheel") return enumSteeringControls::Steering;
-    return std::nullopt;
+    return Format::ValueNamed(kSteeringNames, name);
 }
 
 std::optional<EnumTrafficMode> TrafficOption(const std::string& name) {
-    if (name == "one-way") return EnumTrafficMode::ONE_WAY;
-    if (name == "two-way") return EnumTrafficMode::TWO_WAY;
-    return std::nullopt;
+    return Format::ValueNamed(kTrafficNames, name);
 }
 
 const char* TrafficModeName(EnumTrafficMode mode) {
-    return mode == EnumTrafficMode::TWO_WAY ? "two-way" : "one-way";
+    return Format::NameOf(kTrafficNames, mode, "one-way");
 }
 
 std::string SteeringName(enumSteeringControls mode) {
-    switch (mode) {
-    case enumSteeringControls::ButtonControls:
-        return "buttons";
-    case enumSteeringControls::TiltControls:
-        return "tilt";
-    case enumSteeringControls::Steering:
-        return "wheel";
-    case enumSteeringControls::None:
-        break;
-    }
-    return "";
+    return Format::NameOf(kSteeringNames, mode);
 }

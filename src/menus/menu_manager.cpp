@@ -16,23 +16,38 @@
 #include "world/start_menu_anims.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
+#include <iterator>
 
 using MenuSteps::PlayButtonSound;
 using MenuSteps::SetGameState;
 
 namespace {
-constexpr std::array<const char*, 14> kMenuNames = {
-    "Start",        "Playing", "Paused",    "Gameover", "TrafficSelection", "EnvironmentSelection",
-    "CarSelection", "NONE",    "CUSTOMIZE", "EXIT",     "Settings",         "DailyReward",
-    "Loading",      "Accident"};
+constexpr Format::Named<EnumMenus> kMenuNames[] = {
+    {EnumMenus::Start, "Start"},
+    {EnumMenus::Playing, "Playing"},
+    {EnumMenus::Paused, "Paused"},
+    {EnumMenus::Gameover, "Gameover"},
+    {EnumMenus::TrafficSelection, "TrafficSelection"},
+    {EnumMenus::EnvironmentSelection, "EnvironmentSelection"},
+    {EnumMenus::CarSelection, "CarSelection"},
+    {EnumMenus::NONE, "NONE"},
+    {EnumMenus::CUSTOMIZE, "CUSTOMIZE"},
+    {EnumMenus::EXIT, "EXIT"},
+    {EnumMenus::Settings, "Settings"},
+    {EnumMenus::DailyReward, "DailyReward"},
+    {EnumMenus::Loading, "Loading"},
+    {EnumMenus::Accident, "Accident"},
+};
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
+// Reached from the start menu by its buttons, directly or through the garage.
+constexpr EnumMenus kOpenable[] = {EnumMenus::Start,
+                                   EnumMenus::CarSelection,
+                                   EnumMenus::CUSTOMIZE,
+                                   EnumMenus::TrafficSelection,
+                                   EnumMenus::EnvironmentSelection,
+                                   EnumMenus::Settings,
+                                   EnumMenus::EXIT,
+                                   EnumMenus::DailyReward};
 
 void PlayMusic(EnumMusic music) {
     if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayMusic(music);
@@ -44,28 +59,23 @@ void ShowCamera(Camera* camera, bool shown) {
 } // namespace
 
 const char* MenuName(EnumMenus menu) {
-    const auto i = static_cast<size_t>(menu);
-    return i < kMenuNames.size() ? kMenuNames[i] : "NONE";
+    return Format::NameOf(kMenuNames, menu, "NONE");
 }
 
 bool ParseOpenableMenu(const std::string& name, EnumMenus& out) {
-    // Reached from the start menu by its buttons, directly or through the garage.
-    constexpr EnumMenus kOpenable[] = {EnumMenus::Start,
-                                       EnumMenus::CarSelection,
-                                       EnumMenus::CUSTOMIZE,
-                                       EnumMenus::TrafficSelection,
-                                       EnumMenus::EnvironmentSelection,
-                                       EnumMenus::Settings,
-                                       EnumMenus::EXIT,
-                                       EnumMenus::DailyReward};
-    const std::string wanted = Lower(name);
-    for (EnumMenus m : kOpenable) {
-        if (Lower(MenuName(m)) == wanted) {
-            out = m;
-            return true;
-        }
-    }
-    return false;
+    const std::optional<EnumMenus> menu = Format::ValueNamed(kMenuNames, name, true);
+    if (!menu ||
+        std::find(std::begin(kOpenable), std::end(kOpenable), *menu) == std::end(kOpenable))
+        return false;
+    out = *menu;
+    return true;
+}
+
+std::string OpenableMenuNames() {
+    std::vector<std::string> names;
+    for (EnumMenus menu : kOpenable)
+        names.push_back(MenuName(menu));
+    return Format::Alternatives(names);
 }
 
 MenuManager::MenuManager() {

@@ -49,6 +49,8 @@ const char* MenuName(EnumMenus menu);
 // The menu a player can reach from the start menu with that name, in any case ("settings",
 // "CUSTOMIZE"); false for an unknown name and for the menus only a run leads to.
 bool ParseOpenableMenu(const std::string& name, EnumMenus& out);
+// Those menus' names, as a message lists them: "Start, CarSelection, ... or DailyReward".
+std::string OpenableMenuNames();
 
 // Which car the garage shows next.
 enum class EnumCarDisplay : int { Default = 0, Next = 1, Prev = 2, ID = 3 };

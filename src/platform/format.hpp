@@ -2,7 +2,11 @@
 // says, so a player's regional settings never turn "2.5Km" into "2,5Km".
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Format {
 
@@ -23,5 +27,42 @@ std::string Shortest(float value);
 
 // A content key as a title: "GREEN_VILLAGE" reads "Green Village".
 std::string Title(const std::string& key);
+
+// Whether two names are the same letters, whatever their case ("settings", "Settings").
+bool SameLetters(std::string_view a, std::string_view b);
+
+// One name per value of an enum, in one table that both writes and reads the names.
+template <class E> struct Named {
+    E value;
+    const char* name;
+};
+
+// The name of `value`; `otherwise` for a value the table lacks.
+template <class E, std::size_t N>
+const char* NameOf(const Named<E> (&table)[N], E value, const char* otherwise = "") {
+    for (const Named<E>& entry : table)
+        if (entry.value == value) return entry.name;
+    return otherwise;
+}
+
+// The value `name` names, letter for letter or, with `anyCase`, in any case.
+template <class E, std::size_t N>
+std::optional<E> ValueNamed(const Named<E> (&table)[N], std::string_view name,
+                            bool anyCase = false) {
+    for (const Named<E>& entry : table)
+        if (anyCase ? SameLetters(entry.name, name) : name == entry.name) return entry.value;
+    return std::nullopt;
+}
+
+// Names as a message offers them: "buttons, tilt or wheel".
+std::string Alternatives(const std::vector<std::string>& names);
+
+// Every name of the table, as Alternatives writes them.
+template <class E, std::size_t N> std::string NameList(const Named<E> (&table)[N]) {
+    std::vector<std::string> names;
+    for (const Named<E>& entry : table)
+        names.push_back(entry.name);
+    return Alternatives(names);
+}
 
 } // namespace Format

@@ -3,6 +3,7 @@
 #include "game_flow/game_manager.hpp"
 #include "menus/menu_manager.hpp"
 #include "persistence/player_prefs_manager.hpp"
+#include "platform/format.hpp"
 #include "platform/random.hpp"
 #include "platform/render.hpp"
 #include "platform/time.hpp"
@@ -11,13 +12,15 @@
 #include "world/buidlings.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 
 namespace {
-constexpr std::array<EnumEnvironment, 5> kAll = {EnumEnvironment::CITY, EnumEnvironment::DESERT,
-                                                 EnumEnvironment::GREEN_VILLAGE,
-                                                 EnumEnvironment::JUNGLE, EnumEnvironment::SNOWY};
+constexpr Format::Named<EnumEnvironment> kEnvironmentNames[] = {
+    {EnumEnvironment::CITY, "CITY"},
+    {EnumEnvironment::DESERT, "DESERT"},
+    {EnumEnvironment::GREEN_VILLAGE, "GREEN_VILLAGE"},
+    {EnumEnvironment::JUNGLE, "JUNGLE"},
+    {EnumEnvironment::SNOWY, "SNOWY"},
+};
 
 // The settings of a building kind: its first component.
 Buidlings* Settings(const GameObject* kind) {
@@ -71,28 +74,15 @@ void AppendChildren(std::vector<GameObject*>& kinds, const GameObject* parent) {
 } // namespace
 
 const char* EnvironmentName(EnumEnvironment type) {
-    switch (type) {
-    case EnumEnvironment::CITY:
-        return "CITY";
-    case EnumEnvironment::DESERT:
-        return "DESERT";
-    case EnumEnvironment::GREEN_VILLAGE:
-        return "GREEN_VILLAGE";
-    case EnumEnvironment::JUNGLE:
-        return "JUNGLE";
-    case EnumEnvironment::SNOWY:
-        return "SNOWY";
-    }
-    return "";
+    return Format::NameOf(kEnvironmentNames, type);
 }
 
 std::optional<EnumEnvironment> EnvironmentFromName(const std::string& name) {
-    std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    for (EnumEnvironment type : kAll)
-        if (upper == EnvironmentName(type)) return type;
-    return std::nullopt;
+    return Format::ValueNamed(kEnvironmentNames, name, true);
+}
+
+std::string EnvironmentNames() {
+    return Format::NameList(kEnvironmentNames);
 }
 
 EnvironmentManager::Row EnvironmentManager::Left() {

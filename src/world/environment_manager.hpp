@@ -19,6 +19,8 @@ enum class EnumEnvironment : int { CITY = 0, DESERT = 1, GREEN_VILLAGE = 2, JUNG
 const char* EnvironmentName(EnumEnvironment type);
 // The type of a name in any letter case; nothing for any other name.
 std::optional<EnumEnvironment> EnvironmentFromName(const std::string& name);
+// Every environment's name, as a message lists them: "CITY, DESERT, ... or SNOWY".
+std::string EnvironmentNames();
 
 // One environment as the scene prepares it.
 struct environment {

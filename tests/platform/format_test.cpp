@@ -47,6 +47,24 @@ TEST(FormatTest, APointWhateverTheLocaleSays) {
     EXPECT_EQ(Format::Int(1234567), "1234567");
 }
 
+namespace {
+enum class Gear { Low, High, Reverse };
+constexpr Format::Named<Gear> kGears[] = {{Gear::Low, "Low"}, {Gear::High, "HIGH"}};
+} // namespace
+
+TEST(FormatTest, NameTablesReadBothWaysAndListTheirNames) {
+    EXPECT_STREQ(Format::NameOf(kGears, Gear::High), "HIGH");
+    EXPECT_STREQ(Format::NameOf(kGears, Gear::Reverse, "?"), "?");
+    EXPECT_EQ(Format::ValueNamed(kGears, "Low"), Gear::Low);
+    EXPECT_EQ(Format::ValueNamed(kGears, "low"), std::nullopt);
+    EXPECT_EQ(Format::ValueNamed(kGears, "low", true), Gear::Low);
+    EXPECT_EQ(Format::ValueNamed(kGears, "HIGH!", true), std::nullopt);
+    EXPECT_EQ(Format::ValueNamed(kGears, "", true), std::nullopt);
+    EXPECT_EQ(Format::NameList(kGears), "Low or HIGH");
+    EXPECT_EQ(Format::Alternatives({"a", "b", "c"}), "a, b or c");
+    EXPECT_EQ(Format::Alternatives({"a"}), "a");
+}
+
 TEST(ChildLookupTest, PathsReachNestedChildrenAndMissingStepsDoNothing) {
     Harness h([](Scene& scene) {
         GameObject* root = CreateUIObject(scene, "Root");
