@@ -34,9 +34,9 @@ bool ParseDouble(const char* s, double& out) {
 // where output goes, how it is shown, or how long to run (a recording has its own length).
 bool ShapesTheSession(const std::string& option) {
     static const char* const kElsewhere[] = {
-        "--help",   "--version",    "--headless",    "--data-dir",   "--seed",
-        "--size",   "--fullscreen", "--frames",      "--screenshot", "--summary",
-        "--report", "--verbose",    "--sim-seconds", "--record",     "--replay"};
+        "--help",        "--version", "--headless",   "--data-dir", "--seed",   "--size",
+        "--fullscreen",  "--frames",  "--screenshot", "--summary",  "--report", "--verbose",
+        "--sim-seconds", "--record",  "--replay",     "--uncapped"};
     for (const char* o : kElsewhere)
         if (option == o) return false;
     return true;
@@ -52,6 +52,8 @@ std::string UsageText() {
            "  --seed N             seed the random numbers (a run is then reproducible)\n"
            "  --size WxH           window size (default 1280x720)\n"
            "  --fullscreen         start in full screen (F11 toggles)\n"
+           "  --uncapped           draw frames as fast as they come, without vsync or the\n"
+           "                       display's rate\n"
            "  --steering MODE      buttons, tilt or wheel\n"
            "  --traffic MODE       one-way or two-way traffic for this run (not saved)\n"
            "  --density N          traffic density 0 to 40 for this run (not saved)\n"
@@ -108,6 +110,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.fullscreen = true;
         else if (a == "--verbose")
             o.verbose = true;
+        else if (a == "--uncapped")
+            o.uncapped = true;
         else if (a == "--seed") {
             unsigned s;
             if (!value(v)) return std::nullopt;

@@ -13,6 +13,7 @@ struct Options {
     bool autopilot = false;
     bool fullscreen = false;
     bool verbose = false;
+    bool uncapped = false; // frames as fast as they are drawn, no vsync
     std::optional<unsigned> seed;
     std::optional<double> simSeconds;
     std::optional<int> frames;

@@ -8,17 +8,57 @@
 #include "platform/backends/openal/open_audio.hpp"
 #include "platform/backends/sdl/sdl_input.hpp"
 #include "platform/engine.hpp"
+#include "platform/frame_pacer.hpp"
 #include "platform/paths.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/sdk/sdks.hpp"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 namespace {
 constexpr float kFixedStep = 1.0f / 60.0f;
+// The rate to keep when the display reports none.
+constexpr double kDefaultRate = 60.0;
+
+// When each frame was shown and the process's CPU time then (every thread's), for the
+// benchmarks that measure pacing and CPU share from outside: LANERUSH_FRAME_LOG=FILE writes
+// one line per frame, "seconds cpu_seconds", when the loop ends.
+class FrameLog {
+public:
+    FrameLog() {
+        if (const char* path = std::getenv("LANERUSH_FRAME_LOG"); path && *path) {
+            m_path = path;
+            m_rows.reserve(4096);
+            m_start = std::chrono::steady_clock::now();
+        }
+    }
+    void Shown() {
+        if (m_path.empty()) return;
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        m_rows.push_back(
+            {std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count(),
+             static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9});
+    }
+    ~FrameLog() {
+        if (m_path.empty()) return;
+        if (std::FILE* f = std::fopen(m_path.c_str(), "w")) {
+            for (const auto& [wall, cpu] : m_rows)
+                std::fprintf(f, "%.6f %.6f\n", wall, cpu);
+            std::fclose(f);
+        }
+    }
+
+private:
+    std::string m_path;
+    std::chrono::steady_clock::time_point m_start;
+    std::vector<std::pair<double, double>> m_rows;
+};
 
 int Fail(const std::string& message) {
     // The no-display line is the one a player meets most: it stands alone, word for word.
@@ -70,6 +110,8 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
         engine.SetRenderer(renderer.get());
         engine.Load(std::move(builder));
 
+        FramePacer pacer;
+        FrameLog log;
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         for (int frame = 0;; ++frame) {
@@ -110,7 +152,13 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
                 !SaveScreen(*renderer, options.screenshot, error))
                 result = Fail(error);
             window->Swap();
+            log.Shown();
             if (last) break;
+            if (options.paced) {
+                const int hz = window->refreshRate();
+                pacer.SetRate(hz > 0 ? hz : kDefaultRate);
+                pacer.Wait();
+            }
         }
         // Leaving: an advert on screen is dropped unrewarded while the scene is still here to
         // take what the services had already reported.

@@ -18,6 +18,9 @@ struct DesktopLoopOptions {
     bool fixedStep = false;
     // Opens the sound device; otherwise the game plays silently.
     bool sound = true;
+    // Holds the frames to the display's rate (60 a second where it reports none) when the swap
+    // returns without waiting for the display; off, frames come as fast as they are drawn.
+    bool paced = true;
     // After every frame (true leaves after this one), and once after the last while the scene
     // still exists.
     std::function<bool()> afterFrame;

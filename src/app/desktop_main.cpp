@@ -73,7 +73,9 @@ int RunDesktop(const Options& opts) {
     loop.frames = opts.frames.value_or(picture ? 1 : 0);
     loop.fixedStep = picture;
     loop.sound = !picture;
-    loop.window.vsync = !picture;
+    // A picture is made as fast as it can be drawn.
+    loop.paced = !picture && !opts.uncapped;
+    loop.window.vsync = loop.paced;
     const auto clockSeed =
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     const unsigned seed = opts.seed.value_or(picture ? 1u : clockSeed);
@@ -133,7 +135,8 @@ int ReplayHeadlessInWindow(const Options& opts) {
     // The recording gives every frame its time; the window only shows them at its own pace.
     loop.fixedStep = true;
     loop.sound = opts.screenshot.empty();
-    loop.window.vsync = opts.screenshot.empty();
+    loop.paced = opts.screenshot.empty() && !opts.uncapped;
+    loop.window.vsync = loop.paced;
     const int code =
         RunHeadlessSession(opts, [&loop](SceneBuilder builder, const SessionFrames& frames) {
             loop.frames = frames.frames;

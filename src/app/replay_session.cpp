@@ -51,6 +51,7 @@ int PlayBack(const Options& opts) {
     session->dataDir = opts.dataDir;
     session->verbose = opts.verbose;
     session->fullscreen = opts.fullscreen;
+    session->uncapped = opts.uncapped;
     session->seed = replay->seed;
     session->frames = static_cast<int>(replay->frames.size());
     // A window's session runs headless as it ran in the window: the quick run's drive or the

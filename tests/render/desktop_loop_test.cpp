@@ -7,6 +7,7 @@
 #include "render/gl_fixture.hpp"
 #include "support/scoped_env.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -46,6 +47,7 @@ protected:
         options.window.vsync = false;
         options.sound = false;
         options.fixedStep = true;
+        options.paced = false;
     }
     void TearDown() override {
         Application::Reset();
@@ -72,6 +74,24 @@ TEST_F(DesktopLoopTest, RunsTheFramesAskedAndSavesTheLastOne) {
     EXPECT_EQ(frames, 3);
     EXPECT_FLOAT_EQ(Time::time(), 3.0f / 60.0f);
     EXPECT_EQ(PngSize(options.screenshot), std::make_pair(320, 180));
+}
+
+// The offscreen driver's swap returns at once, as Xvfb's does: without the pacer a small window
+// would run hundreds of frames a second on every core it could get.
+TEST_F(DesktopLoopTest, AWindowWhoseSwapDoesNotWaitIsHeldToTheDisplayRate) {
+    std::string error;
+    int hz = 0;
+    if (auto window = SdlWindow::Open(options.window, error)) hz = window->refreshRate();
+    if (hz <= 0) hz = 60;
+    options.paced = true;
+    options.frames = 13;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunDesktopLoop(options, Builder()), 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(frames, 13);
+    // Twelve waits between thirteen frames, each at least the period less its slack.
+    EXPECT_GE(seconds, 12.0 / hz * 31.0 / 32.0) << hz << " Hz";
 }
 
 TEST_F(DesktopLoopTest, AScreenshotThatCannotBeWrittenFails) {

@@ -120,6 +120,13 @@ void SdlWindow::RefreshSize() {
         m_pixelWidth = m_windowWidth;
         m_pixelHeight = m_windowHeight;
     }
+    SDL_DisplayMode mode{};
+    m_refreshRate = SDL_GetWindowDisplayMode(m_window, &mode) == 0 ? mode.refresh_rate : 0;
+    if (m_refreshRate <= 0) {
+        const int display = SDL_GetWindowDisplayIndex(m_window);
+        m_refreshRate =
+            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    }
 }
 
 float SdlWindow::dpi() const {

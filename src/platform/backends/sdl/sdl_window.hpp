@@ -33,7 +33,8 @@ public:
     bool fullscreen() const { return m_fullscreen; }
     void ToggleFullscreen() { SetFullscreen(!m_fullscreen); }
 
-    // Reads the sizes again (after a resize or a move to another display).
+    // Reads the sizes and the display's rate again (after a resize or a move to another
+    // display).
     void RefreshSize();
     // The framebuffer in pixels, and the window in the desktop's coordinates (they differ on
     // high-DPI displays).
@@ -43,6 +44,8 @@ public:
     int windowHeight() const { return m_windowHeight; }
     // Pixels per inch of the display the window is on.
     float dpi() const;
+    // Frames a second of the display the window is on; 0 when it does not say.
+    int refreshRate() const { return m_refreshRate; }
     // Whether SDL's offscreen driver is in use (nothing is shown anywhere).
     bool offscreen() const { return m_offscreen; }
     std::uint32_t id() const;
@@ -60,4 +63,5 @@ private:
     bool m_fullscreen = false;
     bool m_offscreen = false;
     int m_pixelWidth = 0, m_pixelHeight = 0, m_windowWidth = 0, m_windowHeight = 0;
+    int m_refreshRate = 0;
 };
