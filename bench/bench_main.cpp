@@ -2,6 +2,7 @@
 // same order as the README's table, so one run can be set against another.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -48,44 +49,76 @@ struct Row {
     const char* benchmark;
     const char* counter; // null: the time
     double goal;         // in `shownIn` units; 0 when there is none
-    const char* shownIn; // "us", "ms", "s" or "MB"
+    const char* shownIn; // "us", "ms", "s", "MB", "cores", "fps"
+    // Where the time goes, said when the goal is missed.
+    const char* where = "";
+    bool atLeast = false; // the goal is a floor rather than a ceiling
 };
 
 void PrintFigures(const std::map<std::string, Figure>& figures) {
+    const char* const kRasteriser = "Mesa's rasteriser shading the 3D set and the interface";
     const Row rows[] = {
+        {"window CPU share, start menu (all threads)", "BM_WindowStartMenu", "cores", 1.5, "cores",
+         kRasteriser},
+        {"window CPU share, driving", "BM_WindowDriving", "cores", 3, "cores", kRasteriser},
+        {"window frame rate, start menu", "BM_WindowStartMenu", "fps", 59.5, "fps",
+         "frames wait for a free core under load", true},
+        {"window frame rate, driving", "BM_WindowDriving", "fps", 59.5, "fps",
+         "frames wait for a free core under load", true},
+        {"frame gap median, start menu", "BM_WindowStartMenu", "gap_median_ms", 0, "ms"},
+        {"frame gap 99th percentile, start menu", "BM_WindowStartMenu", "gap_p99_ms", 20, "ms",
+         "frames wait for a free core under load"},
+        {"frame gap median, driving", "BM_WindowDriving", "gap_median_ms", 0, "ms"},
+        {"frame gap 99th percentile, driving", "BM_WindowDriving", "gap_p99_ms", 20, "ms",
+         "frames wait for a free core under load"},
         {"headless frame, no traffic", "BM_TrafficFrame/0", nullptr, 8, "us"},
         {"headless frame, saved traffic settings", "BM_DrivingFrame/0", nullptr, 0, "us"},
-        {"headless frame, traffic at density 20", "BM_TrafficFrame/20", nullptr, 25, "us"},
-        {"headless start-up (content, first frame)", "BM_HeadlessProcessStartUp", nullptr, 0.1,
-         "s"},
-        {"desktop start to the first frame drawn", "BM_DesktopFirstFrame", nullptr, 0.3, "s"},
-        {"rendered frame 1280x720, finished", "BM_RenderedDriveFrame", nullptr, 8, "ms"},
+        {"headless frame, traffic at density 20", "BM_TrafficFrame/20", nullptr, 15, "us",
+         "ray queries and the colliders following their cars"},
+        {"whole-game hour headless", "BM_HeadlessHour", nullptr, 2.5, "s",
+         "the driving frames: traffic, physics, the scene's frame phases"},
+        {"headless start-up (content, first frame)", "BM_HeadlessProcessStartUp", nullptr, 0.05,
+         "s", "generating textures and meshes"},
+        {"desktop start to the first frame drawn", "BM_DesktopFirstFrame", nullptr, 0.15, "s",
+         "content, the GL context and the rasteriser's first shaders"},
+        {"rendered frame 1280x720 density 20, finished", "BM_RenderedDriveFrame", nullptr, 4, "ms",
+         kRasteriser},
         {"the same in the busiest environment", "BM_RenderedEnvironmentFrame/GREEN_VILLAGE",
-         nullptr, 8, "ms"},
+         nullptr, 8, "ms", kRasteriser},
         {"garage photograph (render and read-back)", "BM_ThumbnailCapture", nullptr, 5, "ms"},
-        {"launch to start menu, past its sequence", "BM_LaunchToStartMenu", "over_s", 0.3, "s"},
-        {"window path frame, vsync off", "BM_WindowPathFrame", nullptr, 8, "ms"},
-        {"peak memory, headless drive", "BM_HeadlessDriveMinute", "peak_MB", 40, "MB"},
-        {"peak memory, 600 frames offscreen", "BM_OffscreenRender600", "peak_MB", 150, "MB"},
+        {"launch to start menu, past its sequence", "BM_LaunchToStartMenu", "over_s", 0.3, "s",
+         "frames of the loading screen under load"},
+        {"window path frame, vsync off", "BM_WindowPathFrame", nullptr, 8, "ms", kRasteriser},
+        {"peak memory, headless minute", "BM_HeadlessDriveMinute", "peak_MB", 35, "MB",
+         "generated pixel and mesh buffers, SQLite, the C++ runtime"},
+        {"peak memory, window 600 frames", "BM_OffscreenRender600", "peak_MB", 130, "MB",
+         "Mesa's rasteriser threads and compiled shaders"},
     };
-    std::printf("\n%-44s %12s %10s  %s\n", "figure", "measured", "goal", "");
+    std::printf("\n%-46s %12s %12s  %s\n", "figure", "measured", "goal", "");
     for (const Row& row : rows) {
         const auto it = figures.find(row.benchmark);
         if (it == figures.end()) continue;
         double value = 0;
+        const std::string unit = row.shownIn;
         if (row.counter) {
             const auto c = it->second.counters.find(row.counter);
             if (c == it->second.counters.end()) continue;
             value = c->second;
         } else {
-            const std::string unit = row.shownIn;
             value = InSeconds(it->second) * (unit == "us" ? 1e6 : unit == "ms" ? 1e3 : 1);
         }
-        const char* verdict = row.goal <= 0 ? "" : value <= row.goal ? "met" : "MISSED";
-        std::printf("%-44s %9.3g %-2s %7.3g %-2s  %s", row.what, value, row.shownIn, row.goal,
-                    row.shownIn, verdict);
-        if (row.goal > 0 && value > row.goal)
-            std::printf(" by %.0f %%", 100.0 * (value - row.goal) / row.goal);
+        const bool met = row.atLeast ? value >= row.goal : value <= row.goal;
+        std::printf("%-46s %9.3g %-5s %s%6.3g %-5s  %s", row.what, value, row.shownIn,
+                    row.goal <= 0 ? " "
+                    : row.atLeast ? ">"
+                                  : "<",
+                    row.goal, row.shownIn,
+                    row.goal <= 0 ? ""
+                    : met         ? "met"
+                                  : "MISSED");
+        if (row.goal > 0 && !met)
+            std::printf(" by %.0f %%: %s", 100.0 * std::fabs(value - row.goal) / row.goal,
+                        row.where);
         std::printf("\n");
     }
 }
