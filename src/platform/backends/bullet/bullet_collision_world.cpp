@@ -1,8 +1,11 @@
 #include "platform/backends/bullet/bullet_collision_world.hpp"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -31,62 +34,77 @@ btTransform Pose(const OrientedBox& b) {
 }
 
 struct Body {
-    btCollisionObject object;
     std::unique_ptr<btBoxShape> shape;
     Vector3 halfExtents{0, 0, 0};
+    btTransform pose;
+    // The box's bounds, padded a little so that the quick test never turns away a pair that the
+    // exact one would find touching.
+    Vector3 lo{0, 0, 0}, hi{0, 0, 0};
+    // The order boxes came in: the exact test takes a pair's earlier box first, always.
+    uint64_t serial = 0;
+    // Not turned at all: its pose's basis is exactly the identity.
+    bool upright = true;
 
     void SetShape(const Vector3& half) {
         halfExtents = half;
         shape = std::make_unique<btBoxShape>(Bt(half));
-        object.setCollisionShape(shape.get());
+    }
+    void Place(const OrientedBox& box) {
+        pose = Pose(box);
+        const Quaternion& q = box.rotation;
+        upright = q.x == 0 && q.y == 0 && q.z == 0 && q.w != 0;
+        const Bounds b = box.AxisAligned();
+        lo = b.min() - Vector3(1e-3f);
+        hi = b.max() + Vector3(1e-3f);
     }
 };
 
-// Pairs stay in the broadphase for a while after their boxes part; those cannot touch, and
-// sparing them the narrow phase halves the cost of the contact pass.
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                  const btDispatcherInfo& info) {
-    const btBroadphaseProxy* a = pair.m_pProxy0;
-    const btBroadphaseProxy* b = pair.m_pProxy1;
-    if (!TestAabbAgainstAabb2(a->m_aabbMin, a->m_aabbMax, b->m_aabbMin, b->m_aabbMax)) return;
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
+// Whether Bullet's box-box test found the boxes meeting: it gives a point for each place they
+// overlap or touch, and none when they are apart.
+struct AnyPoint final : btDiscreteCollisionDetectorInterface::Result {
+    bool touching = false;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth <= BulletCollisionWorld::kTouchDistance) touching = true;
+    }
+};
 
-btDefaultCollisionConstructionInfo SmallPools() {
-    // The game has tens of boxes; the pools grow from the heap if ever needed.
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
-    return info;
+bool Touch(const Body& a, const Body& b) {
+    if (a.upright && b.upright) {
+        // What the box-box test comes to for two boxes that are not turned: with identity bases
+        // only the face axes count, and it finds them meeting unless the centres lie farther
+        // apart along one axis than the two half sizes, computed just as it computes them.
+        const btVector3 p = b.pose.getOrigin() - a.pose.getOrigin();
+        const btVector3 ha = a.shape->getHalfExtentsWithMargin();
+        const btVector3 hb = b.shape->getHalfExtentsWithMargin();
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(p[i]) - (ha[i] + hb[i]) > 0) return false;
+        return true;
+    }
+    btBoxBoxDetector detector(a.shape.get(), b.shape.get());
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = a.pose;
+    input.m_transformB = b.pose;
+    AnyPoint result;
+    detector.getClosestPoints(input, result, nullptr);
+    return result.touching;
 }
 
 } // namespace
 
+// The pairs are found by sweeping the boxes along z, the length of the road, where they lie
+// spread out; every box moves every frame as the road scrolls, so a tree of them kept up to
+// date (Bullet's broadphase) cost more than it saved, as did its per-pair bookkeeping.
 struct BulletCollisionWorld::Impl {
-    btDefaultCollisionConfiguration config{SmallPools()};
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<int> freeIds;
     int live = 0;
-
-    ~Impl() {
-        for (auto& b : bodies)
-            if (b) world.removeCollisionObject(&b->object);
-    }
-
-    void UpdateAabb(Body& b) {
-        btVector3 lo, hi;
-        b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
-        broadphase.setAabb(b.object.getBroadphaseHandle(), lo, hi, &dispatcher);
-    }
+    uint64_t nextSerial = 1;
+    std::vector<int> byZ; // reused from call to call
 };
 
-BulletCollisionWorld::BulletCollisionWorld() : m(std::make_unique<Impl>()) {
-    m->dispatcher.setNearCallback(NearCallback);
-    m->broadphase.setVelocityPrediction(0.5f);
-}
+BulletCollisionWorld::BulletCollisionWorld() : m(std::make_unique<Impl>()) {}
 BulletCollisionWorld::~BulletCollisionWorld() = default;
 
 int BulletCollisionWorld::Add(const OrientedBox& box) {
@@ -100,12 +118,11 @@ int BulletCollisionWorld::Add(const OrientedBox& box) {
     }
     auto& body = m->bodies[static_cast<size_t>(id)];
     body = std::make_unique<Body>();
-    // A box that is nowhere (NaN, infinite) would poison the tree; it sits at the origin instead.
+    // A box that is nowhere (NaN, infinite) would poison the sweep; it sits at the origin instead.
     OrientedBox b = Finite(box) ? box : OrientedBox{};
     body->SetShape(b.halfExtents);
-    body->object.setWorldTransform(Pose(b));
-    body->object.setUserIndex(id);
-    m->world.addCollisionObject(&body->object);
+    body->Place(b);
+    body->serial = m->nextSerial++;
     ++m->live;
     return id;
 }
@@ -113,20 +130,12 @@ int BulletCollisionWorld::Add(const OrientedBox& box) {
 void BulletCollisionWorld::Move(int id, const OrientedBox& box) {
     if (!Finite(box)) return;
     Body& body = *m->bodies[static_cast<size_t>(id)];
-    if (box.halfExtents != body.halfExtents) {
-        body.SetShape(box.halfExtents);
-        // Pairs keep per-shape state; let them start afresh with the new shape.
-        m->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
-            body.object.getBroadphaseHandle(), &m->dispatcher);
-    }
-    body.object.setWorldTransform(Pose(box));
-    m->UpdateAabb(body);
+    if (box.halfExtents != body.halfExtents) body.SetShape(box.halfExtents);
+    body.Place(box);
 }
 
 void BulletCollisionWorld::Remove(int id) {
-    auto& body = m->bodies[static_cast<size_t>(id)];
-    m->world.removeCollisionObject(&body->object);
-    body.reset();
+    m->bodies[static_cast<size_t>(id)].reset();
     m->freeIds.push_back(id);
     --m->live;
 }
@@ -154,21 +163,23 @@ bool BulletCollisionWorld::RayEntersBox(const OrientedBox& box, const Vector3& o
 }
 
 void BulletCollisionWorld::Contacts(std::vector<std::pair<int, int>>& out) {
-    // Only this frame's contacts count: without dynamics nothing needs to persist between frames,
-    // and stale points would keep a pair touching after it slid apart.
-    for (int i = 0; i < m->dispatcher.getNumManifolds(); ++i)
-        m->dispatcher.getManifoldByIndexInternal(i)->clearManifold();
-    m->world.computeOverlappingPairs();
-    m->dispatcher.dispatchAllCollisionPairs(m->broadphase.getOverlappingPairCache(),
-                                            m->world.getDispatchInfo(), &m->dispatcher);
-    for (int i = 0; i < m->dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold* pm = m->dispatcher.getManifoldByIndexInternal(i);
-        for (int j = 0; j < pm->getNumContacts(); ++j) {
-            if (pm->getContactPoint(j).getDistance() > kTouchDistance) continue;
-            int a = pm->getBody0()->getUserIndex();
-            int b = pm->getBody1()->getUserIndex();
-            out.emplace_back(std::min(a, b), std::max(a, b));
-            break;
+    auto& byZ = m->byZ;
+    byZ.clear();
+    for (size_t i = 0; i < m->bodies.size(); ++i)
+        if (m->bodies[i]) byZ.push_back(static_cast<int>(i));
+    const auto& bodies = m->bodies;
+    std::sort(byZ.begin(), byZ.end(), [&](int a, int b) {
+        return bodies[static_cast<size_t>(a)]->lo.z < bodies[static_cast<size_t>(b)]->lo.z;
+    });
+    for (size_t i = 0; i < byZ.size(); ++i) {
+        const Body& a = *bodies[static_cast<size_t>(byZ[i])];
+        for (size_t j = i + 1; j < byZ.size(); ++j) {
+            const Body& b = *bodies[static_cast<size_t>(byZ[j])];
+            if (b.lo.z > a.hi.z) break;
+            if (b.lo.x > a.hi.x || a.lo.x > b.hi.x || b.lo.y > a.hi.y || a.lo.y > b.hi.y) continue;
+            const bool touching = a.serial < b.serial ? Touch(a, b) : Touch(b, a);
+            if (!touching) continue;
+            out.emplace_back(std::min(byZ[i], byZ[j]), std::max(byZ[i], byZ[j]));
         }
     }
 }

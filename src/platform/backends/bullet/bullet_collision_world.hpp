@@ -1,5 +1,5 @@
-// Boxes in a Bullet collision world for the contact pass, and Bullet's exact ray test on a box.
-// No dynamics: boxes move only when told to. Bullet itself stays inside the .cpp.
+// Boxes for the contact pass, met by Bullet's exact box-box test, and Bullet's exact ray test on
+// a box. No dynamics: boxes move only when told to. Bullet itself stays inside the .cpp.
 #pragma once
 
 #include "platform/physics/bounds.hpp"
