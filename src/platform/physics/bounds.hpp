@@ -23,8 +23,14 @@ struct OrientedBox {
     Vector3 halfExtents{0, 0, 0};
 
     bool operator==(const OrientedBox&) const = default;
+    // Not turned at all: the rotation's matrix is exactly the identity.
+    bool upright() const {
+        return rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w != 0;
+    }
     // The smallest axis-aligned box around it.
     Bounds AxisAligned() const {
+        // Most boxes are not turned; the sum below gives them exactly their half size anyway.
+        if (upright()) return Bounds(center, halfExtents * 2.0f);
         glm::mat3 r = glm::mat3_cast(rotation);
         Vector3 e = glm::abs(r[0]) * halfExtents.x + glm::abs(r[1]) * halfExtents.y +
                     glm::abs(r[2]) * halfExtents.z;

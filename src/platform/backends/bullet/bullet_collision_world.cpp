@@ -36,23 +36,24 @@ btTransform Pose(const OrientedBox& b) {
 struct Body {
     std::unique_ptr<btBoxShape> shape;
     Vector3 halfExtents{0, 0, 0};
-    btTransform pose;
+    btTransform pose = btTransform::getIdentity();
     // The box's bounds, padded a little so that the quick test never turns away a pair that the
     // exact one would find touching.
     Vector3 lo{0, 0, 0}, hi{0, 0, 0};
     // The order boxes came in: the exact test takes a pair's earlier box first, always.
     uint64_t serial = 0;
-    // Not turned at all: its pose's basis is exactly the identity.
+    // Not turned at all; only a turned box needs its pose for the exact test.
     bool upright = true;
+    Vector3 center{0, 0, 0};
 
     void SetShape(const Vector3& half) {
         halfExtents = half;
         shape = std::make_unique<btBoxShape>(Bt(half));
     }
     void Place(const OrientedBox& box) {
-        pose = Pose(box);
-        const Quaternion& q = box.rotation;
-        upright = q.x == 0 && q.y == 0 && q.z == 0 && q.w != 0;
+        upright = box.upright();
+        center = box.center;
+        if (!upright) pose = Pose(box);
         const Bounds b = box.AxisAligned();
         lo = b.min() - Vector3(1e-3f);
         hi = b.max() + Vector3(1e-3f);
@@ -75,7 +76,7 @@ bool Touch(const Body& a, const Body& b) {
         // What the box-box test comes to for two boxes that are not turned: with identity bases
         // only the face axes count, and it finds them meeting unless the centres lie farther
         // apart along one axis than the two half sizes, computed just as it computes them.
-        const btVector3 p = b.pose.getOrigin() - a.pose.getOrigin();
+        const btVector3 p = Bt(b.center - a.center);
         const btVector3 ha = a.shape->getHalfExtentsWithMargin();
         const btVector3 hb = b.shape->getHalfExtentsWithMargin();
         for (int i = 0; i < 3; ++i)
@@ -147,10 +148,13 @@ int BulletCollisionWorld::count() const {
 bool BulletCollisionWorld::RayEntersBox(const OrientedBox& box, const Vector3& origin,
                                         const Vector3& direction, float length, float& distance,
                                         Vector3& normal) {
-    // In the box's own frame, where it is axis-aligned.
-    btTransform t = Pose(box);
-    btVector3 from = t.invXform(Bt(origin));
-    btVector3 to = t.invXform(Bt(origin + direction * length));
+    // In the box's own frame, where it is axis-aligned; a box that is not turned has the
+    // world's axes, and only its centre to take away.
+    const bool upright = box.upright();
+    btTransform t = upright ? btTransform::getIdentity() : Pose(box);
+    const btVector3 end = Bt(origin + direction * length);
+    btVector3 from = upright ? Bt(origin - box.center) : t.invXform(Bt(origin));
+    btVector3 to = upright ? end - Bt(box.center) : t.invXform(end);
     btVector3 half = Bt(box.halfExtents);
     btScalar param = 1;
     btVector3 n(0, 0, 0);
@@ -158,7 +162,7 @@ bool BulletCollisionWorld::RayEntersBox(const OrientedBox& box, const Vector3& o
     if (!btRayAabb(from, to, -half, half, param, n) || n.isZero()) return false;
     distance = param * length;
     // It gives the normal of the face entered pointing inward; the surface faces the ray.
-    normal = Glm(t.getBasis() * -n);
+    normal = Glm(upright ? -n : t.getBasis() * -n);
     return true;
 }
 
