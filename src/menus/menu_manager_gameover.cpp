@@ -6,6 +6,7 @@
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/application.hpp"
 #include "platform/format.hpp"
+#include "platform/saturate.hpp"
 #include "platform/ui/child_lookup.hpp"
 #include "platform/ui/graphic.hpp"
 #include "player_car/car_manager.hpp"
@@ -73,7 +74,7 @@ void MenuManager::SetGameOverInfo() {
         Ui::SetChildText(
             bonusRow, {0},
             payBonus ? Format::F0(static_cast<float>(GlobalInfo::g_CashForHighScore)) + "$" : "0");
-        if (payBonus) earned += GlobalInfo::g_CashForHighScore;
+        if (payBonus) earned = Saturate::Add(earned, GlobalInfo::g_CashForHighScore);
         GlobalInfo::g_HighScore = game->m_Score;
         if (m_TxtScore) {
             m_TxtScore->text = "New High Score " + Format::Int(game->m_Score);

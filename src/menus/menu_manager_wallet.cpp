@@ -3,6 +3,7 @@
 #include "menus/menu_manager.hpp"
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/format.hpp"
+#include "platform/saturate.hpp"
 #include "platform/ui/child_lookup.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -39,8 +40,9 @@ void MenuManager::SetWalletCashText() {
 }
 
 void MenuManager::UpdateMoneyAndCoins(int money, int coins) {
-    GlobalInfo::g_Money += money;
-    GlobalInfo::g_Coins += coins;
+    // A balance at int's maximum stays there: a wrapped one would be saved negative.
+    GlobalInfo::g_Money = Saturate::Add(GlobalInfo::g_Money, money);
+    GlobalInfo::g_Coins = Saturate::Add(GlobalInfo::g_Coins, coins);
     if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
         prefs->SetPlayerPrefsData(enumPlayerPrefsData::Money);
         prefs->SetPlayerPrefsData(enumPlayerPrefsData::Coins);

@@ -1,18 +1,15 @@
 #include "menus/run_payout.hpp"
 
 #include "game_flow/global_info.hpp"
+#include "platform/saturate.hpp"
 
-namespace {
-int Truncate(float v) {
-    return static_cast<int>(v);
-}
-} // namespace
+using Saturate::Truncate;
 
 RowCash RowCashOf(const RunCounters& run) {
     RowCash cash;
     cash.distance =
         Truncate(run.distance * static_cast<float>(GlobalInfo::g_CashForDistanceCovered));
-    cash.closeCalls = run.closeCalls * GlobalInfo::g_CashForCloseCall;
+    cash.closeCalls = Saturate::Multiply(run.closeCalls, GlobalInfo::g_CashForCloseCall);
     cash.aboveHundred =
         Truncate(run.timeAboveHundred * static_cast<float>(GlobalInfo::g_CashForTimeAbove100));
     cash.oppositeLane = Truncate(run.timeInOppositeLane *
@@ -30,4 +27,9 @@ bool UnlockThresholdCrossed(float total, float gained) {
     for (float threshold : {5.0f, 10.0f, 15.0f, 25.0f})
         if (total <= threshold && total + gained > threshold) return true;
     return false;
+}
+
+int RowCash::Total() const {
+    using Saturate::Add;
+    return Add(Add(distance, closeCalls), Add(aboveHundred, oppositeLane));
 }

@@ -14,7 +14,8 @@ struct RowCash {
     int closeCalls = 0;
     int aboveHundred = 0;
     int oppositeLane = 0;
-    int Total() const { return distance + closeCalls + aboveHundred + oppositeLane; }
+    // Stops at int's maximum rather than wrapping.
+    int Total() const;
 };
 
 RowCash RowCashOf(const RunCounters& run);

@@ -70,7 +70,10 @@ void ContentValue::Fail(const std::string& problem) const {
 
 double ContentValue::Number(ContentRange range) const {
     if (!node.is_number()) Fail("expected a number");
-    double v = node.value<double>().value_or(0.0);
+    // An integer read as a double would give nothing (and so 0) past 2^53, where doubles stop
+    // holding every integer; taken as the nearest double it meets the range check instead.
+    const double v = node.is_integer() ? static_cast<double>(node.as_integer()->get())
+                                       : node.as_floating_point()->get();
     if (!std::isfinite(v)) Fail("expected a finite number");
     if (!range.Holds(v)) Fail(range.Describe());
     return v;

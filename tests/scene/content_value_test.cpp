@@ -36,6 +36,12 @@ TEST(ContentValue, NumbersOutsideTheirRangeAreRefusedWithTheRange) {
         {"v = nan", ContentRange::Between(0, 10), "test.toml:1: v: expected a finite number"},
         {"v = -inf", ContentRange::Between(-10, 10), "test.toml:1: v: expected a finite number"},
         {"v = \"5\"", ContentRange::Between(0, 10), "test.toml:1: v: expected a number"},
+        // Past 2^53 an integer has no exact double; it must still meet the range.
+        {"v = 9007199254740993", ContentRange::Between(0, 10),
+         "test.toml:1: v: must lie between 0 and 10"},
+        {"v = -9223372036854775808", ContentRange::Between(-10, 10),
+         "test.toml:1: v: must lie between -10 and 10"},
+        {"v = 9007199254740993", ContentRange::Between(0, 1e19), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -53,6 +59,8 @@ TEST(ContentValue, WholeNumbersListsAndTypes) {
     EXPECT_EQ(ErrorOf("c = [0.5, 1, 0]", list), "");
     EXPECT_EQ(ErrorOf("c = [0.5, 1]", list), "test.toml:1: c: expected a list of 3 to 4 numbers");
     EXPECT_EQ(ErrorOf("c = [0.5, 1, 2]", list), "test.toml:1: c: must lie between 0 and 1");
+    EXPECT_EQ(ErrorOf("c = [0.5, 1, 9007199254740993]", list),
+              "test.toml:1: c: must lie between 0 and 1");
 
     EXPECT_EQ(ErrorOf("b = 1", [](const ContentValue& v) { v.Boolean(); }),
               "test.toml:1: b: expected true or false");
