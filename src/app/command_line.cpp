@@ -5,6 +5,7 @@
 #include "app/replay_session.hpp"
 #include "app/version.hpp"
 #include "menus/menu_manager.hpp"
+#include "platform/format.hpp"
 #include "world/environment_manager.hpp"
 
 #include <charconv>
@@ -27,7 +28,7 @@ bool ParseInt(const char* s, int& out) {
 }
 // Plain decimal only: no hexadecimal, no "nan" or "inf", no spaces, whatever the locale.
 bool ParseDouble(const char* s, double& out) {
-    auto [p, ec] = std::from_chars(s, s + std::strlen(s), out, std::chars_format::general);
+    auto [p, ec] = Format::FromChars(s, s + std::strlen(s), out);
     return ec == std::errc() && *p == '\0' && std::isfinite(out);
 }
 // Whether an option changes what happens in a session, so a recording keeps it. The rest say

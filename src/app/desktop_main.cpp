@@ -1,8 +1,6 @@
 #include "app/desktop_main.hpp"
 
-#include "app/autopilot.hpp"
 #include "app/command_line.hpp"
-#include "app/desktop_controls.hpp"
 #include "app/desktop_loop.hpp"
 #include "app/headless_runner.hpp"
 #include "app/local_services.hpp"
@@ -13,38 +11,9 @@
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
 #include "platform/random.hpp"
-#include "scene/game_scene.hpp"
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
-
-SceneBuilder DriveSceneBuilder(const GameContent& content, const std::string& steering,
-                               std::optional<EnumTrafficMode> traffic, std::optional<int> density,
-                               const std::string& environment, bool autopilot) {
-    const QuickRunChoices choices{SteeringOption(steering), traffic, density,
-                                  EnvironmentFromName(environment)};
-    return [&content, choices, autopilot](Scene& scene) {
-        BuildGameScene(scene, content);
-        GameObject* desktop = scene.CreateGameObject("Desktop");
-        desktop->AddComponent<QuickRunStarter>(choices);
-        if (autopilot) desktop->AddComponent<Autopilot>(1);
-        desktop->AddComponent<DesktopControls>();
-    };
-}
-
-SceneBuilder GameSceneBuilder(const GameContent& content, std::optional<EnumMenus> menu) {
-    // The screen asked for opens once per launch: a replay reloads the scene, and the player
-    // then expects the start menu.
-    auto pending = std::make_shared<std::optional<EnumMenus>>(menu);
-    return [&content, pending](Scene& scene) {
-        BuildGameScene(scene, content);
-        if (*pending)
-            if (MenuManager* m = MenuManager::Instance()) m->m_MenuAfterStartUp = **pending;
-        pending->reset();
-        scene.CreateGameObject("Desktop")->AddComponent<DesktopControls>();
-    };
-}
 
 int RunDesktop(const Options& opts) {
     GameContent content;

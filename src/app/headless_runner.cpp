@@ -40,7 +40,7 @@ constexpr Format::Named<EnumGameState> kStateNames[] = {
 
 template <class T> std::string Number(T v) {
     std::array<char, 48> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    auto [end, ec] = Format::ToChars(buf.data(), buf.data() + buf.size(), v);
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
 }
 

@@ -3,6 +3,7 @@
 #include "app/version.hpp"
 #include "platform/application.hpp"
 #include "platform/file_write.hpp"
+#include "platform/format.hpp"
 #include "platform/prefs.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/time.hpp"
@@ -44,7 +45,7 @@ std::string Hex(uint64_t v) {
 
 template <class T> std::string Text(T v) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = Format::ToChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, end) : "0";
 }
 
@@ -128,8 +129,7 @@ struct Reader {
     }
     bool Real(size_t i, float lo, float hi, float& out) {
         std::string_view w = words[i];
-        auto [p, ec] =
-            std::from_chars(w.data(), w.data() + w.size(), out, std::chars_format::general);
+        auto [p, ec] = Format::FromChars(w.data(), w.data() + w.size(), out);
         if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(out) || out < lo ||
             out > hi)
             return Fail("'" + std::string(w) + "' is not a number from " + Text(lo) + " to " +

@@ -9,6 +9,7 @@
 #include "platform/application.hpp"
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
+#include "platform/format.hpp"
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
 #include "platform/random.hpp"
@@ -31,7 +32,7 @@ namespace {
 
 template <class T> std::string Number(T v) {
     std::array<char, 48> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    auto [end, ec] = Format::ToChars(buf.data(), buf.data() + buf.size(), v);
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
 }
 

@@ -1,5 +1,7 @@
 #include "persistence/saved_text.hpp"
 
+#include "platform/format.hpp"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -31,7 +33,7 @@ int LenientInt(std::string_view piece) {
 float LenientFloat(std::string_view piece) {
     float value = 0.0f;
     const char* end = piece.data() + piece.size();
-    auto [ptr, ec] = std::from_chars(piece.data(), end, value, std::chars_format::general);
+    auto [ptr, ec] = Format::FromChars(piece.data(), end, value);
     return ec == std::errc() && ptr == end && std::isfinite(value) ? value : 0.0f;
 }
 
@@ -41,8 +43,7 @@ float LenientFloat(std::string_view piece) {
 std::string FloatText(float value) {
     if (!std::isfinite(value)) return "0";
     std::array<char, 64> buf{};
-    auto [end, ec] =
-        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
+    auto [end, ec] = Format::ToCharsFixed(buf.data(), buf.data() + buf.size(), value);
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
 }
 

@@ -30,8 +30,7 @@ std::string Fixed(float value, int decimals) {
     double rounded = std::round(static_cast<double>(value) * scale) / scale;
     if (rounded == 0) rounded = 0; // no "-0"
     std::array<char, 400> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), rounded,
-                                   std::chars_format::fixed, decimals);
+    auto [end, ec] = ToCharsFixed(buf.data(), buf.data() + buf.size(), rounded, decimals);
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
 }
 
@@ -45,8 +44,7 @@ std::string Shortest(float value) {
     if (!std::isfinite(value)) return "0";
     if (value == 0) value = 0; // no "-0"
     std::array<char, 64> buf{};
-    auto [end, ec] =
-        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
+    auto [end, ec] = ToCharsFixed(buf.data(), buf.data() + buf.size(), value);
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
 }
 

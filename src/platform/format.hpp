@@ -2,6 +2,8 @@
 // says, so a player's regional settings never turn "2.5Km" into "2,5Km".
 #pragma once
 
+#include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -64,5 +66,34 @@ template <class E, std::size_t N> std::string NameList(const Named<E> (&table)[N
         names.push_back(entry.name);
     return Alternatives(names);
 }
+
+// Locale-free number text and reading with std::to_chars and std::from_chars's results. A C++
+// library without their floating-point forms gets the same from the Fallback versions.
+std::to_chars_result ToChars(char* first, char* last, float value);  // shortest
+std::to_chars_result ToChars(char* first, char* last, double value); // shortest
+template <std::integral T> std::to_chars_result ToChars(char* first, char* last, T value) {
+    return std::to_chars(first, last, value);
+}
+// Fixed notation: the shortest digits that read back the same, or `decimals` of them.
+std::to_chars_result ToCharsFixed(char* first, char* last, float value);
+std::to_chars_result ToCharsFixed(char* first, char* last, double value);
+std::to_chars_result ToCharsFixed(char* first, char* last, double value, int decimals);
+// Plain or scientific decimal, "inf" and "nan" (std::chars_format::general).
+std::from_chars_result FromChars(const char* first, const char* last, float& value);
+std::from_chars_result FromChars(const char* first, const char* last, double& value);
+template <std::integral T>
+std::from_chars_result FromChars(const char* first, const char* last, T& value) {
+    return std::from_chars(first, last, value);
+}
+
+namespace Fallback {
+std::to_chars_result ToChars(char* first, char* last, float value);
+std::to_chars_result ToChars(char* first, char* last, double value);
+std::to_chars_result ToCharsFixed(char* first, char* last, float value);
+std::to_chars_result ToCharsFixed(char* first, char* last, double value);
+std::to_chars_result ToCharsFixed(char* first, char* last, double value, int decimals);
+std::from_chars_result FromChars(const char* first, const char* last, float& value);
+std::from_chars_result FromChars(const char* first, const char* last, double& value);
+} // namespace Fallback
 
 } // namespace Format

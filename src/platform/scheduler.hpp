@@ -4,9 +4,9 @@
 //   StartCoroutine(Blink());
 #pragma once
 
+#include "platform/coroutine.hpp"
 #include "platform/scene/component.hpp"
 
-#include <coroutine>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,7 +59,9 @@ inline WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {{RoutineWait::Kind::RealSeconds, seconds}};
 }
 // Resume next frame.
-inline WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0.0f}}; }
+inline WaitAwaiter NextFrame() {
+    return {{RoutineWait::Kind::NextFrame, 0.0f}};
+}
 
 class Scheduler {
 public:
@@ -93,7 +95,7 @@ private:
         ObjectRef<Component> owner;
         const Component* ownerKey;
         Routine::Handle handle;
-        float due;      // in the clock of `realtime`
+        float due; // in the clock of `realtime`
         bool realtime;
         int startFrame; // a routine waiting for the next frame resumes on a later frame
         bool stopped = false;

@@ -1,5 +1,6 @@
 #include "scene/content_value.hpp"
 
+#include "platform/format.hpp"
 #include "scene/toml_source.hpp"
 
 #include <charconv>
@@ -43,7 +44,7 @@ ContentError::ContentError(std::string file_, int line_, std::string key_,
 
 std::string ContentNumberText(double v) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    auto [end, ec] = Format::ToCharsFixed(buffer, buffer + sizeof buffer, v);
     if (ec != std::errc()) return std::to_string(v);
     return std::string(buffer, end);
 }

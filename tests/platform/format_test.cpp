@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 TEST(FormatTest, FixedDecimalsRoundHalvesAwayFromZeroAndNeverShowMinusZero) {
@@ -95,4 +97,82 @@ TEST(ChildLookupTest, PathsReachNestedChildrenAndMissingStepsDoNothing) {
     EXPECT_FALSE(Ui::ChildAt(root, {0})->activeSelf());
     EXPECT_FALSE(Ui::ChildAt(root, {1})->activeSelf());
     Ui::HideChildren(nullptr);
+}
+
+// The fallback stands in for the C++ library's floating-point to_chars and from_chars where a
+// library lacks them: it must write and read the very same texts.
+TEST(FormatTest, FallbackNumberTextMatchesTheLibrary) {
+    const double values[] = {0.0,    -0.0,    1.0,      5.0,     12.5,    0.1,         -0.25,
+                             1234.5, 100000,  1e-7,     3.25e12, 2.0 / 3, 180.0,       0.30000001,
+                             1e22,   1.5e-45, 123456.7, -7e-5,   1e6,     123456792.0, 16777217.0};
+    auto same = [](auto mine, auto theirs, const char* what, double v) {
+        char a[400], b[400];
+        auto ra = mine(a, a + sizeof a);
+        auto rb = theirs(b, b + sizeof b);
+        ASSERT_EQ(ra.ec, rb.ec) << what << " " << v;
+        EXPECT_EQ(std::string(a, ra.ptr), std::string(b, rb.ptr)) << what << " " << v;
+    };
+    for (double d : values) {
+        const float f = static_cast<float>(d);
+        same([&](char* x, char* y) { return Format::Fallback::ToChars(x, y, f); },
+             [&](char* x, char* y) { return std::to_chars(x, y, f); }, "float", d);
+        same([&](char* x, char* y) { return Format::Fallback::ToChars(x, y, d); },
+             [&](char* x, char* y) { return std::to_chars(x, y, d); }, "double", d);
+        same([&](char* x, char* y) { return Format::Fallback::ToCharsFixed(x, y, f); },
+             [&](char* x, char* y) { return std::to_chars(x, y, f, std::chars_format::fixed); },
+             "fixed float", d);
+        if (std::fabs(d) < 1e15) // the library writes a large double's every digit
+            same([&](char* x, char* y) { return Format::Fallback::ToCharsFixed(x, y, d); },
+                 [&](char* x, char* y) { return std::to_chars(x, y, d, std::chars_format::fixed); },
+                 "fixed double", d);
+        for (int decimals : {0, 1, 3})
+            same(
+                [&](char* x, char* y) { return Format::Fallback::ToCharsFixed(x, y, d, decimals); },
+                [&](char* x, char* y) {
+                    return std::to_chars(x, y, d, std::chars_format::fixed, decimals);
+                },
+                "decimals", d);
+    }
+    char tiny[2];
+    EXPECT_EQ(Format::Fallback::ToChars(tiny, tiny + 2, 12.5).ec, std::errc::value_too_large);
+}
+
+TEST(FormatTest, FallbackNumberReadingMatchesTheLibrary) {
+    const char* texts[] = {"2.5",    "-0.25",  "1e3",     "1E-3",         ".5",   "5.",
+                           "abc",    "",       "-",       "+1",           " 1",   "1e",
+                           "1e+",    "2.5xyz", "inf",     "-INF",         "nan",  "1e999",
+                           "1e-999", "0x10",   "1.5e-45", "3.4028235e38", "12,5", "infinity"};
+    for (const char* t : texts) {
+        const char* end = t + std::strlen(t);
+        float mine = 7.0f, theirs = 7.0f;
+        auto a = Format::Fallback::FromChars(t, end, mine);
+        auto b = std::from_chars(t, end, theirs, std::chars_format::general);
+        EXPECT_EQ(a.ec, b.ec) << t;
+        EXPECT_EQ(a.ptr - t, b.ptr - t) << t;
+        if (!std::isnan(theirs)) {
+            EXPECT_EQ(mine, theirs) << t;
+        }
+        double dm = 7.0, dt = 7.0;
+        auto c = Format::Fallback::FromChars(t, end, dm);
+        auto d = std::from_chars(t, end, dt, std::chars_format::general);
+        EXPECT_EQ(c.ec, d.ec) << t;
+        EXPECT_EQ(c.ptr - t, d.ptr - t) << t;
+        if (!std::isnan(dt)) {
+            EXPECT_EQ(dm, dt) << t;
+        }
+    }
+}
+
+TEST(FormatTest, FallbackNumbersKeepAPointWhateverTheLocaleSays) {
+    DecimalCommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale on this system";
+    char buf[64];
+    auto r = Format::Fallback::ToCharsFixed(buf, buf + sizeof buf, 2.5, 2);
+    EXPECT_EQ(std::string(buf, r.ptr), "2.50");
+    r = Format::Fallback::ToChars(buf, buf + sizeof buf, 0.1f);
+    EXPECT_EQ(std::string(buf, r.ptr), "0.1");
+    float v = 0;
+    const char text[] = "2.5";
+    EXPECT_EQ(Format::Fallback::FromChars(text, text + 3, v).ptr, text + 3);
+    EXPECT_EQ(v, 2.5f);
 }

@@ -2,6 +2,10 @@
 
 #include "platform/scene/scene.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -50,6 +54,16 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
 // Started without a shell, the address as one argument; a thread waits for it so no
 // zombie is left (xdg-open hands over to the browser and exits).
 bool Spawn(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // In a page the browser opens it, in a new tab; a blocked pop-up opens on the next tap.
+    EM_ASM(
+        {
+            const url = UTF8ToString($0);
+            if (!window.open(url, '_blank', 'noopener')) Module.pendingUrl = url;
+        },
+        url.c_str());
+    return true;
+#endif
     std::string program = "xdg-open";
     std::string arg = url;
     char* argv[] = {program.data(), arg.data(), nullptr};

@@ -73,6 +73,10 @@ float AudioClip::length() const {
 
 void AudioClip::PrepareInBackground() const {
     if (ready()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without worker threads makes the clip when it is first played.
+    return;
+#endif
     std::lock_guard<std::mutex> lock(m_backgroundLock);
     if (!m_background.valid()) m_background = std::async(std::launch::async, [this] { Make(); });
 }

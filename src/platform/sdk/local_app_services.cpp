@@ -51,7 +51,7 @@ std::vector<std::string> LocalAppServices::Problems(const Needs& needs) {
 void LocalAppServices::CheckAndFixDependenciesAsync(
     std::function<void(DependencyStatus)> onComplete) {
     if (m_worker.joinable()) m_worker.join();
-    m_worker = std::thread([this, onComplete] {
+    auto check = [this, onComplete] {
         const std::vector<std::string> problems = Problems(m_needs);
         for (const std::string& p : problems) {
             if (m_sink)
@@ -62,5 +62,12 @@ void LocalAppServices::CheckAndFixDependenciesAsync(
         if (onComplete)
             onComplete(problems.empty() ? DependencyStatus::Available
                                         : DependencyStatus::UnavailableOther);
-    });
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without worker threads checks at once: it is quick, and the answer still reaches
+    // the game between frames.
+    check();
+#else
+    m_worker = std::thread(check);
+#endif
 }

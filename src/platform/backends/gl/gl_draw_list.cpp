@@ -180,11 +180,13 @@ void GlDrawList::Draw(const std::vector<GlDrawItem>& items, bool blended, GlLitP
                     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                         GL_ONE_MINUS_SRC_ALPHA);
             }
+#ifdef GL_DEPTH_CLAMP
             // A sky larger than the far plane is flattened onto it rather than cut away.
             if (m.flags & GlShaders::kNoFog)
                 glEnable(GL_DEPTH_CLAMP);
             else
                 glDisable(GL_DEPTH_CLAMP);
+#endif
         }
         if (m.cull != cull || d.mirrored != mirrored) {
             cull = m.cull;
@@ -212,6 +214,8 @@ void GlDrawList::Draw(const std::vector<GlDrawItem>& items, bool blended, GlLitP
         first = last;
     }
     glBindVertexArray(0);
+#ifdef GL_DEPTH_CLAMP // not in OpenGL ES
     glDisable(GL_DEPTH_CLAMP);
+#endif
     glFrontFace(GL_CW);
 }

@@ -1,5 +1,7 @@
 #include "platform/backends/gl/gl_program.hpp"
 
+#include "platform/backends/gl/gl_shaders.hpp"
+
 #include <vector>
 
 namespace {
@@ -13,7 +15,9 @@ std::string InfoLog(GLuint object, bool program) {
     return log.data();
 }
 
-GLuint Compile(GLenum kind, const char* source, std::string* error) {
+GLuint Compile(GLenum kind, const char* desktopSource, std::string* error) {
+    const std::string text = GlShaders::ForContext(desktopSource);
+    const char* source = text.c_str();
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);

@@ -1,7 +1,7 @@
 // A linked GLSL program with its uniform locations looked up once.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/backends/gl/gl_api.hpp"
 
 #include <string>
 #include <unordered_map>

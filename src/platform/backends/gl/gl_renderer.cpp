@@ -1,6 +1,7 @@
 #include "platform/backends/gl/gl_renderer.hpp"
 
 #include "platform/backends/gl/gl_canvas.hpp"
+#include "platform/backends/gl/gl_shaders.hpp"
 #include "platform/render.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui/text_mesh.hpp"
@@ -41,10 +42,16 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
 }
 
 bool GlRenderer::Init(std::string* error) {
+    // A browser's WebGL 2 context is OpenGL ES 3.0: its shaders are GLSL ES.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
+#ifndef __EMSCRIPTEN__
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
         if (error) *error = "OpenGL 3.3 is not available";
         return false;
     }
+#endif
+    GlShaders::SetEsContext(es);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m_resources = std::make_unique<GlResources>(ChooseSamples(maxSamples));

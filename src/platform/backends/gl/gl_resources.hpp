@@ -4,7 +4,7 @@
 // for a while are freed.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/backends/gl/gl_api.hpp"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,5 +1,6 @@
 #include "platform/backends/gl/gl_shaders.hpp"
 
+#include <string_view>
 #include <utility>
 
 namespace GlShaders {
@@ -138,6 +139,28 @@ void main() {
 #endif
 }
 )";
+
+namespace {
+bool g_es = false;
+}
+
+void SetEsContext(bool es) {
+    g_es = es;
+}
+
+bool EsContext() {
+    return g_es;
+}
+
+std::string ForContext(const char* source) {
+    static constexpr std::string_view kDesktop = "#version 330 core\n";
+    std::string s(source);
+    if (!g_es || s.compare(0, kDesktop.size(), kDesktop) != 0) return s;
+    // GLSL ES 3.00 has the same language for what these use, but names no default precision
+    // for floats in fragment shaders.
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n" +
+           s.substr(kDesktop.size());
+}
 
 std::string LitFragmentFor(int flags) {
     static constexpr std::pair<int, const char*> kDefines[] = {

@@ -16,6 +16,12 @@ extern const char* const kShadowFragment;
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
 
+// The sources are written for desktop GL 3.3 core. On an OpenGL ES 3.0 context (WebGL 2) each
+// is compiled as GLSL ES 3.00 instead: the renderer says which at start.
+void SetEsContext(bool es);
+bool EsContext();
+std::string ForContext(const char* source);
+
 // Feature bits of the lit family (uFlags).
 inline constexpr int kMainTex = 1;
 inline constexpr int kEmission = 2;

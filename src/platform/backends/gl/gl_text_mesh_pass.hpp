@@ -5,7 +5,7 @@
 #include "platform/backends/gl/gl_frame_stats.hpp"
 #include "platform/math.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/backends/gl/gl_api.hpp"
 
 #include <vector>
 
