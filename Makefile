@@ -4,7 +4,8 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run test test-plain test-asan bench fuzz replays soak format clean
+.PHONY: all deps build run test test-plain test-asan bench fuzz replays soak format clean \
+	web-deps web web-serve web-test web-bench
 
 all: build
 
@@ -63,3 +64,28 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-web
+	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# The game as a web page (Emscripten from Debian; scripts/install-web-deps.sh says what else).
+WEB_BUILD ?= build-web
+export NODE_PATH ?= /usr/share/nodejs
+web-deps:
+	@scripts/install-web-deps.sh
+
+web: web-deps
+	@emcmake cmake -S web -B $(WEB_BUILD)/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DOUT_DIR=$(CURDIR)/$(WEB_BUILD) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+	@scripts/web-page.sh $(WEB_BUILD)
+
+# Serves the page on http://localhost:8080 (PORT=... for another).
+web-serve: web
+	@python3 scripts/web-server.py --dir $(WEB_BUILD) --port $${PORT:-8080}
+
+# The page in headless Chromium, played through as a player would (screenshots in
+# $(WEB_BUILD)/test-shots).
+web-test: web
+	@node tests/web/play.mjs --dir $(WEB_BUILD)
+
+web-bench: web build
+	@node tests/web/bench.mjs --dir $(WEB_BUILD) --desktop $(BUILD)/lanerush

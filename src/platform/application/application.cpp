@@ -51,17 +51,19 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, OpenInBrowser, (const char* address), {
+    const url = UTF8ToString(address);
+    if (!window.open(url, '_blank', 'noopener')) Module.pendingUrl = url;
+});
+#endif
+
 // Started without a shell, the address as one argument; a thread waits for it so no
 // zombie is left (xdg-open hands over to the browser and exits).
 bool Spawn(const std::string& url) {
 #ifdef __EMSCRIPTEN__
     // In a page the browser opens it, in a new tab; a blocked pop-up opens on the next tap.
-    EM_ASM(
-        {
-            const url = UTF8ToString($0);
-            if (!window.open(url, '_blank', 'noopener')) Module.pendingUrl = url;
-        },
-        url.c_str());
+    OpenInBrowser(url.c_str());
     return true;
 #endif
     std::string program = "xdg-open";

@@ -1,0 +1,105 @@
+// The page's side of the game: its options from the address, the saves between IndexedDB and
+// /data, what the first tap may ask of the browser, and the state the game shows the page.
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+(function () {
+  var page = (window.lanerush = window.lanerush || {});
+  page.loadStartedAt = page.loadStartedAt || performance.now();
+
+  // ?seed=7&quick-run&density=12 reads as --seed 7 --quick-run --density 12.
+  var args = [];
+  new URLSearchParams(location.search).forEach(function (value, key) {
+    args.push('--' + key);
+    if (value !== '') args.push(value);
+  });
+  Module.arguments = args;
+  Module.canvas = document.getElementById('canvas');
+
+  // The saves are read before the game starts, so it starts on them.
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('saves');
+    FS.syncfs(true, function (err) {
+      if (err) {
+        page.storeProblem = String(err);
+        console.warn('lanerush: saved games cannot be read in this browser (' + err +
+                     '); playing on new ones, which last until the page closes');
+      }
+      removeRunDependency('saves');
+    });
+  });
+
+  // One write-back at a time; a save made meanwhile is written by the next one.
+  var writing = false, again = false;
+  Module.keepSaves = function () {
+    if (writing) { again = true; return; }
+    writing = true;
+    FS.syncfs(false, function (err) {
+      writing = false;
+      if (err && !page.storeProblem) {
+        page.storeProblem = String(err);
+        console.warn('lanerush: saved games cannot be kept in this browser (' + err +
+                     '); they last until the page closes');
+      }
+      page.savesKept = (page.savesKept || 0) + 1;
+      if (again) { again = false; Module.keepSaves(); }
+    });
+  };
+
+  Module.publishState = function (json) {
+    page.stateJson = json;
+    if (page.firstFrameAt === undefined) {
+      page.firstFrameAt = performance.now();
+      document.body.classList.add('running');
+    }
+    if (page.startMenuAt === undefined && JSON.parse(json).menu === 'Start')
+      page.startMenuAt = performance.now();
+  };
+  page.state = function () { return page.stateJson ? JSON.parse(page.stateJson) : null; };
+
+  function card(id, text) {
+    var el = document.getElementById(id);
+    if (!el) return;
+    if (text) el.querySelector('p').textContent = text;
+    el.hidden = false;
+  }
+  Module.showProblem = function (text) {
+    page.problem = text;
+    card('problem', text);
+  };
+  Module.showClosed = function () { card('closed'); };
+
+  // Browsers allow full screen, the landscape lock, sound and the device's orientation only
+  // from a tap: the first one asks for each where the browser has it.
+  var asked = false;
+  function firstTap() {
+    if (typeof AL !== 'undefined' && AL.contexts) {
+      for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+      }
+    }
+    if (Module.pendingUrl) {
+      window.open(Module.pendingUrl, '_blank', 'noopener');
+      Module.pendingUrl = null;
+    }
+    if (asked) return;
+    asked = true;
+    var touch = navigator.maxTouchPoints > 0;
+    if (touch && document.fullscreenEnabled && !document.fullscreenElement) {
+      document.getElementById('page').requestFullscreen({ navigationUI: 'hide' }).then(function () {
+        if (screen.orientation && screen.orientation.lock)
+          return screen.orientation.lock('landscape');
+      }).catch(function () { /* a browser that says no plays in the page */ });
+    }
+    if (typeof DeviceOrientationEvent !== 'undefined' &&
+        typeof DeviceOrientationEvent.requestPermission === 'function') {
+      DeviceOrientationEvent.requestPermission().catch(function () { /* buttons steer */ });
+    }
+  }
+  ['touchend', 'mouseup', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, firstTap, true);
+  });
+})();

@@ -1,0 +1,3 @@
+// toml++'s compiled part, which the desktop takes from Debian's library.
+#define TOML_IMPLEMENTATION
+#include <toml++/toml.h>
