@@ -68,13 +68,15 @@ clean:
 
 # The game as a web page (Emscripten from Debian; scripts/install-web-deps.sh says what else).
 WEB_BUILD ?= build-web
+export LANERUSH_WEB_CACHE ?= $(HOME)/.cache/lanerush-web
+# Debian's Emscripten finds its JavaScript tools (acorn) there.
 export NODE_PATH ?= /usr/share/nodejs
 web-deps:
 	@scripts/install-web-deps.sh
 
 web: web-deps
 	@emcmake cmake -S web -B $(WEB_BUILD)/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
-		-DOUT_DIR=$(CURDIR)/$(WEB_BUILD) $(CMAKE_ARGS) >/dev/null
+		-DOUT_DIR=$(CURDIR)/$(WEB_BUILD) -DTHIRD_PARTY=$(LANERUSH_WEB_CACHE)/src $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
 	@scripts/web-page.sh $(WEB_BUILD)
 

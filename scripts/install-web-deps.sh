@@ -10,7 +10,8 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(emscripten node-acorn nodejs npm chromium python3 dpkg-dev xz-utils gzip)
+packages=(emscripten node-acorn nodejs npm chromium python3 dpkg-dev xz-utils tcl fonts-dejavu-core
+  ninja-build cmake build-essential)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -58,8 +59,15 @@ if ! have_sources; then
   mkdir -p "$CACHE/src"
   for pkg in bullet sqlite3; do
     [ -f "$CACHE/$pkg.ok" ] && continue
+    echo "install-web-deps: fetching Debian's source package $pkg into $CACHE"
+    rm -rf "${CACHE:?}/src/$pkg"
     (cd "$CACHE/src" && apt-get source -qq --download-only "$pkg" >/dev/null &&
       dpkg-source -x --no-check --skip-patches "$(ls -t ${pkg}_*.dsc | head -1)" "$pkg" >/dev/null)
+    if [ "$pkg" = sqlite3 ]; then
+      # The one-file source the web build compiles, made by SQLite's own build (it needs tclsh).
+      (mkdir -p "$CACHE/src/sqlite3/bld" && cd "$CACHE/src/sqlite3/bld" &&
+        ../configure --disable-tcl >/dev/null && make -j4 sqlite3.c >/dev/null)
+    fi
     touch "$CACHE/$pkg.ok"
   done
 fi

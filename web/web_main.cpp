@@ -26,6 +26,7 @@
 #include "platform/sdk/sdks.hpp"
 #include "platform/ui.hpp"
 #include "platform/ui/selectable.hpp"
+#include "player_car/car_manager.hpp"
 #include "world/environment_manager.hpp"
 
 #include <emscripten.h>
@@ -88,13 +89,19 @@ std::string Get(const std::map<std::string, std::string>& args, const std::strin
 
 // Writes the saves back to IndexedDB when the file changed since the last time.
 void KeepNewSaves(Page& p) {
-    struct stat st{};
+    struct stat st {};
     if (stat(Paths::PrefsFile().c_str(), &st) != 0) return;
     const double time = static_cast<double>(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec * 1e-9;
     if (st.st_size == p.savedSize && time == p.savedTime) return;
     p.savedSize = st.st_size;
     p.savedTime = time;
     KeepSaves();
+}
+
+float CarX() {
+    CarManager* cars = CarManager::Instance();
+    GameObject* car = cars && cars->m_selectedCar ? cars->m_selectedCar->m_CarFull : nullptr;
+    return car ? car->transform()->position().x : 0.0f;
 }
 
 void Frame() {
@@ -113,19 +120,30 @@ void Frame() {
         ShowClosed();
         return;
     }
-    if (Screen::fullScreen() != p.window->fullscreen()) p.window->SetFullscreen(Screen::fullScreen());
+    if (Screen::fullScreen() != p.window->fullscreen())
+        p.window->SetFullscreen(Screen::fullScreen());
     p.window->RefreshSize();
     Screen::SetSize(p.window->pixelWidth(), p.window->pixelHeight());
 
     p.engine->Frame(static_cast<float>(dt));
     p.tracker.AfterFrame();
     ++p.frames;
-    PublishState(p.tracker.Finish(p.seed, p.frames).ToJson().c_str());
+    // The headless summary, and where the car is across the road (tests of steering read it).
+    std::string state = p.tracker.Finish(p.seed, p.frames).ToJson();
+    state.pop_back();
+    state += ", \"car_x\": " + Format::Shortest(CarX()) + "}";
+    PublishState(state.c_str());
     KeepNewSaves(p);
 }
+
 std::string Escaped(const std::string& s) {
     std::string out;
     for (char c : s) {
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
@@ -158,6 +176,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanerush_buttons() {
                     ",\"h\":" + Format::Shortest(static_cast<float>(r.height * sy)) + "}";
         }
     }
+    json += "]";
+    return json.c_str();
+}
+
+// The texts on screen now, as JSON strings: what a test of the page reads as a player would.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lanerush_texts() {
+    static std::string json;
+    json = "[";
+    if (Scene* scene = Scene::Active())
+        for (Text* t : scene->FindObjectsOfType<Text>()) {
+            if (!t->isActiveAndEnabled() || t->text.empty()) continue;
+            if (json.size() > 1) json += ",";
+            json += "\"" + Escaped(t->text) + "\"";
+        }
     json += "]";
     return json.c_str();
 }
@@ -213,7 +245,8 @@ int main(int argc, char** argv) {
         page->engine->Load(args.count("quick-run")
                                ? DriveSceneBuilder(page->content, Get(args, "steering"),
                                                    TrafficOption(Get(args, "traffic")), density,
-                                                   Get(args, "environment"), args.count("autopilot"))
+                                                   Get(args, "environment"),
+                                                   args.count("autopilot"))
                                : GameSceneBuilder(page->content, menu));
     } catch (const ContentError& e) {
         ShowProblem(e.what());

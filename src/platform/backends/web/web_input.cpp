@@ -118,8 +118,7 @@ Vector3 WebInput::GravityFromOrientation(double beta, double gamma, double scree
 Vector2 WebInput::ToScreen(double cssX, double cssY) const {
     const double sx = m_window.cssWidth() > 0 ? m_window.pixelWidth() / m_window.cssWidth() : 1;
     const double sy = m_window.cssHeight() > 0 ? m_window.pixelHeight() / m_window.cssHeight() : 1;
-    return {static_cast<float>(cssX * sx),
-            static_cast<float>(m_window.pixelHeight() - cssY * sy)};
+    return {static_cast<float>(cssX * sx), static_cast<float>(m_window.pixelHeight() - cssY * sy)};
 }
 
 int WebInput::FingerFor(long identifier, bool create) {

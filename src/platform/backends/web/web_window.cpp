@@ -8,9 +8,10 @@
 
 namespace {
 EM_JS(int, IsSoftwareRenderer, (), {
-    const info = GLctx.getExtension('WEBGL_debug_renderer_info');
+    const info = GLctx.getExtension("WEBGL_debug_renderer_info");
     const name = info ? String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-    return /SwiftShader|llvmpipe|softpipe/i.test(name) ? 1 : 0;
+    return [ "SwiftShader", "llvmpipe", "softpipe" ].some(
+        function(s) { return name.indexOf(s) >= 0; });
 });
 
 // Past this many drawing-buffer pixels a phone's frame rate drops more than the picture gains.
