@@ -64,7 +64,6 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-web
-	rm -rf $(BUILD) $(ASAN_BUILD)
 
 # The game as a web page (Emscripten from Debian; scripts/install-web-deps.sh says what else).
 WEB_BUILD ?= build-web
