@@ -43,8 +43,6 @@
 
 namespace {
 constexpr const char* kDataDir = "/data";
-// A frame longer than this (a tab in the background, a breakpoint) counts as this long.
-constexpr double kLongestFrame = 0.1;
 
 EM_JS(void, ShowProblem, (const char* text), { Module.showProblem(UTF8ToString(text)); });
 EM_JS(void, PublishState, (const char* json), { Module.publishState(UTF8ToString(json)); });
@@ -107,8 +105,8 @@ float CarX() {
 void Frame() {
     Page& p = *g_page;
     const double now = emscripten_get_now() / 1000.0;
-    double dt = p.frames == 0 ? kQuickRunFrameTime : now - p.last;
-    if (dt > kLongestFrame) dt = kLongestFrame;
+    // The engine caps a long frame (a tab in the background) as on the desktop.
+    const double dt = p.frames == 0 ? kQuickRunFrameTime : now - p.last;
     p.last = now;
 
     if (Application::quitRequested()) {
