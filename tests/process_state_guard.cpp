@@ -9,6 +9,7 @@
 #include "platform/scene.hpp"
 #include "platform/time.hpp"
 #include "support/game_state.hpp"
+#include "support/wiring_faults.hpp"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,7 @@ class ProcessStateGuard : public testing::EmptyTestEventListener {
 
 const bool kInstalled = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateGuard);
+    FailTestsOnWiringFaults();
     return true;
 }();
 

@@ -122,4 +122,5 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
     AttachAnimations(scene, content.animations,
                      *Controller<UIAnimationManager>(scene, "UIAnimationManager"),
                      *Controller<AnimationManager>(scene, "AnimationManager"));
+    scene.MarkComplete();
 }

@@ -1,6 +1,7 @@
 #include "platform/scene.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
+#include "support/wiring_faults.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -434,7 +435,14 @@ TEST_F(SceneTest, DelayedCallsByNameAreDroppedWithTheirObject) {
     Counter* cb = b->AddComponent<Counter>();
     ca->Invoke("Tick", 0.5f);
     cb->Invoke("Tick", 0.5f);
-    cb->Invoke("Unknown", 0.1f); // nothing to call: ignored
+    {
+        // Nothing to call: ignored, and said as the wiring fault it is.
+        ExpectWiringFaults faults;
+        cb->Invoke("Unknown", 0.1f);
+        EXPECT_EQ(faults.faults(),
+                  std::vector<std::string>{
+                      "Invoke of \"Unknown\" on \"b\", which defines no such method"});
+    }
     EXPECT_TRUE(ca->IsInvoking("Tick"));
     scene.Destroy(b);
     for (int i = 0; i < 40; ++i)

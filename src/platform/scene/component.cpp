@@ -1,19 +1,24 @@
 #include "platform/scene/component.hpp"
 
+#include "platform/log.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/scheduler.hpp"
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return m_gameObject ? m_gameObject->transform() : nullptr;
+}
 
 const std::string& Component::tag() const {
     static const std::string none;
     return m_gameObject ? m_gameObject->tag() : none;
 }
 
-bool Component::CompareTag(const std::string& t) const { return m_gameObject && m_gameObject->CompareTag(t); }
+bool Component::CompareTag(const std::string& t) const {
+    return m_gameObject && m_gameObject->CompareTag(t);
+}
 
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroyed && m_gameObject && m_gameObject->activeInHierarchy();
@@ -30,18 +35,30 @@ void Component::setEnabled(bool e) {
 }
 
 void Component::Invoke(const std::string& methodName, float delaySeconds) {
+    CheckMethod(methodName);
     Scheduler::Get().Invoke(this, methodName, delaySeconds);
 }
 
-void Component::InvokeRepeating(const std::string& methodName, float delaySeconds, float repeatSeconds) {
-    Scheduler::Get().Invoke(this, methodName, delaySeconds, repeatSeconds > 0.0f ? repeatSeconds : -1.0f);
+void Component::InvokeRepeating(const std::string& methodName, float delaySeconds,
+                                float repeatSeconds) {
+    CheckMethod(methodName);
+    Scheduler::Get().Invoke(this, methodName, delaySeconds,
+                            repeatSeconds > 0.0f ? repeatSeconds : -1.0f);
+}
+
+void Component::CheckMethod(const std::string& methodName) const {
+    if (HasMethod(methodName)) return;
+    const std::string on = m_gameObject ? " on \"" + m_gameObject->name() + "\"" : "";
+    Debug::WiringFault("Invoke of \"" + methodName + "\"" + on + ", which defines no such method");
 }
 
 void Component::CancelInvoke(const std::string& methodName) {
     if (!methodName.empty()) Scheduler::Get().Cancel(this, methodName);
 }
 
-void Component::CancelInvoke() { Scheduler::Get().Cancel(this, ""); }
+void Component::CancelInvoke() {
+    Scheduler::Get().Cancel(this, "");
+}
 
 bool Component::IsInvoking(const std::string& methodName) const {
     return Scheduler::Get().IsInvoking(this, methodName);
@@ -61,4 +78,6 @@ void Component::StartCoroutine(Routine routine) {
     Scheduler::Get().Start(this, std::move(routine));
 }
 
-void Component::StopAllCoroutines() { Scheduler::Get().StopRoutines(this); }
+void Component::StopAllCoroutines() {
+    Scheduler::Get().StopRoutines(this);
+}

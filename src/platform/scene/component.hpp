@@ -57,7 +57,8 @@ public:
     virtual void OnCloned(const CloneMap& /*map*/) {}
 
     // Delayed calls by method name. A method is named with DefineMethod (usually in the
-    // constructor; copies keep the names); Invoke of an unknown name does nothing.
+    // constructor; copies keep the names); Invoke of an unknown name does nothing but report a
+    // wiring fault.
     using Method = std::function<void(Component&)>;
     void DefineMethod(const std::string& name, Method fn) { m_methods[name] = std::move(fn); }
     template <class T> void DefineMethod(const std::string& name, void (T::*fn)()) {
@@ -86,6 +87,8 @@ public:
     GameObject* m_gameObject = nullptr;
 
 private:
+    void CheckMethod(const std::string& methodName) const;
+
     bool m_enabled = true;
     std::unordered_map<std::string, Method> m_methods;
 };

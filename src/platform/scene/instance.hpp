@@ -4,11 +4,17 @@
 
 #include "platform/scene/scene.hpp"
 
+#include <typeinfo>
+
+// A controller asked for in a scene built whole, which lacks it: a wiring fault.
+void ReportMissingInstance(const std::type_info& type);
+
 template <class T> T* FindInstance() {
     static ObjectRef<T> cached;
     if (T* p = cached.get(); p && !p->m_destroyed) return p;
     Scene* scene = Scene::Active();
     T* found = scene ? scene->FindObjectOfType<T>(true) : nullptr;
     cached = found;
+    if (!found && scene && scene->isComplete()) ReportMissingInstance(typeid(T));
     return found;
 }

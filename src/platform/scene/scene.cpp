@@ -1,9 +1,13 @@
 #include "platform/scene/scene.hpp"
 
+#include "platform/log.hpp"
+#include "platform/scene/instance.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
 
 namespace {
 Scene* g_active = nullptr;
@@ -55,6 +59,7 @@ void Scene::Reload() {
 }
 
 void Scene::Clear(bool keepSurvivors) {
+    m_complete = false;
     std::vector<GameObject*> keep;
     if (keepSurvivors)
         for (auto& o : m_objects)
@@ -412,4 +417,12 @@ void Destroy(Component* component) {
 }
 void DontDestroyOnLoad(GameObject* obj) {
     Scene::Active()->DontDestroyOnLoad(obj);
+}
+
+void ReportMissingInstance(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    Debug::WiringFault(std::string("no ") + (status == 0 && name ? name : type.name()) +
+                       " in the scene");
+    std::free(name);
 }

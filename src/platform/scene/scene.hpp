@@ -36,6 +36,10 @@ public:
     void Load(SceneBuilder builder);
     void Reload();
     bool isLoading() const { return m_loading; }
+    // Said by a builder that makes every controller (the game scene): asking such a scene for
+    // one it lacks is a wiring fault. Cleared with the scene, and while it loads.
+    void MarkComplete() { m_complete = true; }
+    bool isComplete() const { return m_complete && !m_loading; }
     int loadCount() const { return m_loadCount; }
 
     GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
@@ -118,6 +122,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> m_services;
     SceneBuilder m_builder;
     bool m_loading = false;
+    bool m_complete = false;
     bool m_hasPendingDestroys = false;
     int m_loadCount = 0;
     std::uint64_t m_changes = 0;

@@ -1,6 +1,7 @@
 // Interface elements reached by their position under a parent, the way the screens are
 // authored ("the first child of the third child"), and setters that do nothing when the
-// element is missing: a screen that lacks a row simply shows nothing there.
+// element is missing (a screen that lacks a row shows nothing there) but report the wiring
+// fault, so a screen built without what its menu writes to is found at once.
 #pragma once
 
 #include <initializer_list>
