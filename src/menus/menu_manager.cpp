@@ -150,6 +150,8 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         }
         setShaderGamePlay();
         MenuSteps::ShowBanners(true, false);
+        // The records board beside the car: the runs since it was last written count.
+        SetMainMenuCarAcheivemntText();
         break;
     }
     case EnumMenus::Playing:
@@ -251,8 +253,11 @@ void MenuManager::OnBtnBackClick() {
         if (BackFromCustomize()) SelectMenu(EnumMenus::CarSelection);
         break;
     case EnumMenus::Settings: {
+        // Back to the pause panel only while a run is held there; a finished run's distance is
+        // still counted, but it must not be resumable.
         GameManager* game = GameManager::Instance();
-        SelectMenu(game && game->m_DistanceCovered != 0 ? EnumMenus::Paused : EnumMenus::Start);
+        SelectMenu(game && game->m_GameState == EnumGameState::PAUSED ? EnumMenus::Paused
+                                                                      : EnumMenus::Start);
         break;
     }
     case EnumMenus::Gameover:

@@ -11,6 +11,7 @@
 //   menu_manager_garage*.cpp   car selection, customisation, tyres, thumbnails
 #pragma once
 
+#include "menus/run_payout.hpp"
 #include "platform/math.hpp"
 #include "platform/scene.hpp"
 #include "platform/scheduler.hpp"
@@ -184,12 +185,17 @@ public:
     void OnBtnContinueFromHereClick();
     // A ready interstitial that never opened leaves the cover up: the new run starts anyway.
     void PlayAgainIfStillCovered();
+    // The game-over interstitial closed, failed or never opened: the press's new run, once.
+    void PlayAgainAfterAdvert();
+    bool m_PlayAgainAfterAdvert = false; // a play-again press waits on the interstitial
+    // The car, the counters, what has been paid and the traffic as a new run starts them.
+    void ResetRun();
 
     // What this run has already been paid at earlier game overs, so a continued run pays and
     // adds only what it gained since; a new run starts from zero.
     struct RunPaid {
-        float distance = 0;
-        int rowCash = 0;
+        RunCounters counters; // as they stood at the last game over
+        RowCash cash;
         bool highScoreBonus = false;
     } m_RunPaid;
 

@@ -15,8 +15,13 @@ void MenuManager::TrafficModeSelection(int mode) {
 
 void MenuManager::EnvironmentSelection(int Env) {
     // A locked environment changes nothing: its overlay says how far there is to go.
-    if (EnvironmentManager* env = EnvironmentManager::Instance())
-        env->SetEnvironment(static_cast<EnumEnvironment>(Env));
+    EnvironmentManager* env = EnvironmentManager::Instance();
+    const auto type = static_cast<EnumEnvironment>(Env);
+    if (!env || !env->IsAvailable(type)) return;
+    // A drive from this screen is a new run, whatever the last one left behind; only the
+    // countdown is left out, the drive starts at once.
+    ResetRun();
+    env->SetEnvironment(type);
 }
 
 void MenuManager::SetEnvironmentLockStatus() {

@@ -13,9 +13,12 @@
 #include "presentation/sounds_manager.hpp"
 #include "services/play_services_manager.hpp"
 #include "traffic/traffic_manager.hpp"
+#include "world/environment_manager.hpp"
 
 namespace {
 constexpr Color kNewHighScore{0.3f, 1.0f, 0.4f, 1.0f};
+// How long a shown game-over interstitial may take to open before the run starts without it.
+constexpr float kAdvertOpenWait = 4.0f;
 
 void Save(enumPlayerPrefsData key) {
     if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) prefs->SetPlayerPrefsData(key);
@@ -35,11 +38,10 @@ RunCounters CountersOf(const GameManager& game) {
 void MenuManager::AddRunToLifetimeAndPay() {
     GameManager* game = GameManager::Instance();
     // A continued run adds only the distance it drove since its last game over.
-    const float gained = game ? game->m_DistanceCovered - m_RunPaid.distance : 0.0f;
+    const float gained = game ? game->m_DistanceCovered - m_RunPaid.counters.distance : 0.0f;
     if (UnlockThresholdCrossed(GlobalInfo::g_TotalDistanceCovered, gained))
         ShowItemRecievedPnl(EnumItemReceived::EnvironmentUnlocked, 0);
     GlobalInfo::g_TotalDistanceCovered += gained;
-    if (game) m_RunPaid.distance = game->m_DistanceCovered;
     SetGameOverInfo();
     Save(enumPlayerPrefsData::TotalDistanceCovered);
     Ui::SetChildText(m_Money, {0, 1}, Format::F1(GlobalInfo::g_TotalDistanceCovered) + "Km");
@@ -52,19 +54,31 @@ void MenuManager::SetGameOverInfo() {
     Car* car = cars && cars->m_selectedCar ? cars->m_selectedCar.get() : nullptr;
     if (car && car->m_Milleage < game->m_DistanceCovered) car->m_Milleage = game->m_DistanceCovered;
 
+    // Each row shows what this game over pays: after a continue, the stretch driven since the
+    // last one. The cash is the whole run's less what was paid before, so no truncation is
+    // lost between the two and the rows add up to the cash earned.
     const RunCounters run = CountersOf(*game);
-    const RowCash rows = RowCashOf(run);
-    SetRow(m_TxtTripDistance, "Trip Distance = " + Format::F1(run.distance) + "Km", rows.distance);
-    SetRow(m_TxtCloseCall, "Close Calls = " + Format::Int(run.closeCalls), rows.closeCalls);
+    const RowCash whole = RowCashOf(run);
+    const RunCounters& before = m_RunPaid.counters;
+    const RowCash& paid = m_RunPaid.cash;
+    const RowCash rows{whole.distance - paid.distance, whole.closeCalls - paid.closeCalls,
+                       whole.aboveHundred - paid.aboveHundred,
+                       whole.oppositeLane - paid.oppositeLane};
+    SetRow(m_TxtTripDistance,
+           "Trip Distance = " + Format::F1(run.distance - before.distance) + "Km", rows.distance);
+    SetRow(m_TxtCloseCall, "Close Calls = " + Format::Int(run.closeCalls - before.closeCalls),
+           rows.closeCalls);
     SetRow(m_TxtTimeAboveHundred,
-           "Time Above 100 Km/h = " + Format::F1(run.timeAboveHundred) + "Secs", rows.aboveHundred);
+           "Time Above 100 Km/h = " + Format::F1(run.timeAboveHundred - before.timeAboveHundred) +
+               "Secs",
+           rows.aboveHundred);
     SetRow(m_TxtTimeInOppositeLane,
-           "Time In Opposite Lane = " + Format::F1(run.timeInOppositeLane) + "Secs",
+           "Time In Opposite Lane = " +
+               Format::F1(run.timeInOppositeLane - before.timeInOppositeLane) + "Secs",
            rows.oppositeLane);
-
-    // The rows show the whole run; a continued run is paid only what it added since.
-    int earned = rows.Total() - m_RunPaid.rowCash;
-    m_RunPaid.rowCash = rows.Total();
+    int earned = rows.Total();
+    m_RunPaid.counters = run;
+    m_RunPaid.cash = whole;
 
     game->m_Score = ScoreOf(run);
     GameObject* bonusRow = m_TxtHighScoreCoins ? m_TxtHighScoreCoins->gameObject() : nullptr;
@@ -106,6 +120,7 @@ void MenuManager::OnBtnPlayAgainClick() {
     } else if (!MenuSteps::GameOverInterstitialReady()) {
         PlayAgain();
     } else {
+        m_PlayAgainAfterAdvert = true;
         Ui::Show(m_PnlLoadingAD, true);
         Invoke("ShowInterGameOver", 2.0f);
     }
@@ -113,21 +128,28 @@ void MenuManager::OnBtnPlayAgainClick() {
 }
 
 void MenuManager::ShowInterGameOver() {
-    // The ad's opening hides the cover and its closing runs PlayAgain; an ad that fails to
+    if (!m_PlayAgainAfterAdvert) return;
+    // The ad's opening hides the cover and its closing starts the run; an ad that fails to
     // open, or never reports, must not leave the player under the cover for good.
     if (!MenuSteps::ShowGameOverInterstitial()) {
-        PlayAgain();
+        PlayAgainAfterAdvert();
         return;
     }
-    Invoke("PlayAgainIfStillCovered", 1.0f);
+    Invoke("PlayAgainIfStillCovered", kAdvertOpenWait);
 }
 
 void MenuManager::PlayAgainIfStillCovered() {
-    if (m_PnlLoadingAD && m_PnlLoadingAD->activeSelf()) PlayAgain();
+    if (m_PnlLoadingAD && m_PnlLoadingAD->activeSelf()) PlayAgainAfterAdvert();
 }
 
-void MenuManager::PlayAgain() {
-    Ui::Show(m_PnlLoadingAD, false);
+void MenuManager::PlayAgainAfterAdvert() {
+    // Once per press: an advert that opens after the wait gave up on it, and then closes,
+    // finds the run already started.
+    if (!m_PlayAgainAfterAdvert) return;
+    PlayAgain();
+}
+
+void MenuManager::ResetRun() {
     CarManager* cars = CarManager::Instance();
     if (cars) cars->ResetCarVitals();
     GameManager* game = GameManager::Instance();
@@ -139,13 +161,24 @@ void MenuManager::PlayAgain() {
         game->m_TimeAboveHundred = 0;
         game->m_TimeInOppositeLane = 0;
         game->m_Score = 0;
+        // The live panels count the stretch since these; a new run's stretches start at 0.
+        game->timeAbovehudnredRestVal = 0;
+        game->timeinOppLAneRestVal = 0;
     }
     m_RunPaid = {};
     if (TrafficManager* traffic = TrafficManager::Instance()) traffic->ResetTraffic();
+}
+
+void MenuManager::PlayAgain() {
+    m_PlayAgainAfterAdvert = false;
+    CancelInvoke("ShowInterGameOver");
+    CancelInvoke("PlayAgainIfStillCovered");
+    Ui::Show(m_PnlLoadingAD, false);
+    ResetRun();
     MenuSteps::ShowRoadWorld(true);
     Ui::Show(m_MenuPause, false);
     Ui::Show(m_MenuGameOver, false);
-    if (game) game->m_timerForPlayStart = 3;
+    if (GameManager* game = GameManager::Instance()) game->m_timerForPlayStart = 3;
     Ui::SetText(m_Txt321Go, "3");
     MenuSteps::PlayButtonSound();
     if (SoundsManager* sounds = SoundsManager::Instance()) sounds->PlayMusic(EnumMusic::GAMEPLAY);
@@ -157,12 +190,19 @@ void MenuManager::OnBtnRePlayClick() {
 }
 
 void MenuManager::OnBtnContinueFromHereClick() {
-    // More cash than the price is needed; with too little nothing happens.
-    if (GlobalInfo::g_ContinueUsingCashPrice >= GlobalInfo::g_Money) return;
+    // More cash than the price is needed; too little is refused as any purchase is.
+    if (GlobalInfo::g_ContinueUsingCashPrice >= GlobalInfo::g_Money) {
+        MenuSteps::PlayButtonSound();
+        ShowInsufficientBalancePnl();
+        return;
+    }
     CarManager* cars = CarManager::Instance();
     if (cars) cars->ResetCarVitals();
     if (TrafficManager* traffic = TrafficManager::Instance()) traffic->ResetTraffic();
-    EnvironmentSelection(MenuSteps::CurrentEnvironment());
+    // Back into the same place with the run's counters kept (the environment screen's own
+    // buttons start a new run).
+    if (EnvironmentManager* env = EnvironmentManager::Instance())
+        env->SetEnvironment(static_cast<EnumEnvironment>(MenuSteps::CurrentEnvironment()));
     // Taken and saved at once, so quitting straight after cannot give it back.
     UpdateMoneyAndCoins(-GlobalInfo::g_ContinueUsingCashPrice, 0);
     GameManager* game = GameManager::Instance();

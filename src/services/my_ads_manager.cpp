@@ -172,7 +172,7 @@ void MyAdsManager::RequestInterstitialGameover() {
     interstitialGameover->OnAdClosed = OnMainThread(kInterstitialGameover, [](MyAdsManager& me) {
         DestroyAd(me.interstitialGameover);
         me.RequestInterstitialGameover();
-        if (MenuManager* menu = MenuManager::Instance()) menu->PlayAgain();
+        if (MenuManager* menu = MenuManager::Instance()) menu->PlayAgainAfterAdvert();
     });
     interstitialGameover->LoadAd(AdRequest{});
 }

@@ -98,6 +98,12 @@ EnvironmentManager::Row EnvironmentManager::Middle() {
             m_randBuildingSelectMiddel, nullptr};
 }
 
+bool EnvironmentManager::IsAvailable(EnumEnvironment type) const {
+    return std::any_of(m_Environments.begin(), m_Environments.end(), [type](const environment& e) {
+        return e.environmentType == type && e.m_Locked == 1;
+    });
+}
+
 void EnvironmentManager::SetEnvironment(EnumEnvironment type) {
     auto found =
         std::find_if(m_Environments.begin(), m_Environments.end(), [type](const environment& e) {

@@ -86,6 +86,8 @@ public:
     // Chooses an available environment and starts play in it; a locked or unknown one changes
     // nothing at all.
     void SetEnvironment(EnumEnvironment type);
+    // Whether SetEnvironment would drive there: a record of that type whose lock is off.
+    bool IsAvailable(EnumEnvironment type) const;
 
     // Only while playing or after an accident; in every other state the buildings stand still.
     void Update() override;

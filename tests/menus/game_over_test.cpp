@@ -6,6 +6,7 @@
 #include "menus/run_payout.hpp"
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/audio.hpp"
+#include "platform/backends/null_audio/null_audio_device.hpp"
 #include "platform/prefs.hpp"
 #include "platform/ui.hpp"
 #include "player_car/car_manager.hpp"
@@ -179,11 +180,15 @@ TEST_F(GameOverTest, ContinuingCostsMoreThanThePriceAndPaysOnlyWhatTheRunAddedSi
     Menu().SelectMenu(EnumMenus::Gameover);
     ASSERT_EQ(Earned(), "Cash Earned : 100$"); // 70 + 30
 
-    // Exactly the price: nothing happens, not even a click.
+    // Exactly the price is refused, with the panel and the click every purchase has.
     GlobalInfo::g_Money = GlobalInfo::g_ContinueUsingCashPrice;
+    h->Audio().ClearEvents();
     ASSERT_TRUE(h->PressButton("Canvas/GameOver/BtnContinue"));
     EXPECT_EQ(Menu().m_SelectedMenu, EnumMenus::Gameover);
     EXPECT_EQ(GlobalInfo::g_Money, GlobalInfo::g_ContinueUsingCashPrice);
+    EXPECT_TRUE(Menu().m_PnlInsufficientBalance->activeInHierarchy());
+    EXPECT_FALSE(h->Audio().events().empty()) << "the refusal is heard";
+    ASSERT_TRUE(h->PressButton("Canvas/PnlInsufficientBalance/BtnClose"));
 
     // One more: the run goes on at once with its counters, and the price is taken and saved.
     GlobalInfo::g_Money = GlobalInfo::g_ContinueUsingCashPrice + 1;
@@ -195,13 +200,20 @@ TEST_F(GameOverTest, ContinuingCostsMoreThanThePriceAndPaysOnlyWhatTheRunAddedSi
     EXPECT_FLOAT_EQ(Game().m_DistanceCovered, 1.0f);
     EXPECT_EQ(Game().m_GameSpeed, CarManager::Instance()->m_selectedCar->m_Controls.m_CarMinSpeed);
 
-    // The next crash shows the whole run but pays and adds only what came after the first.
-    Run(1.5f, 3, 0, 0);
+    // The next crash shows, pays and adds only what came after the first: the rows add up.
+    Run(1.5f, 3, 0.9f, 0);
     Menu().SelectMenu(EnumMenus::Gameover);
-    EXPECT_EQ(Menu().m_TxtTripDistance->text, "Trip Distance = 1.5Km");
-    EXPECT_EQ(CashOf(Menu().m_TxtTripDistance), "105$");
-    EXPECT_EQ(Earned(), "Cash Earned : 50$"); // 150 for the whole run, 100 paid before
-    EXPECT_EQ(GlobalInfo::g_Money, 51);
+    EXPECT_EQ(Menu().m_TxtTripDistance->text, "Trip Distance = 0.5Km");
+    EXPECT_EQ(CashOf(Menu().m_TxtTripDistance), "35$");
+    EXPECT_EQ(Menu().m_TxtCloseCall->text, "Close Calls = 1");
+    EXPECT_EQ(CashOf(Menu().m_TxtCloseCall), "15$");
+    EXPECT_EQ(Menu().m_TxtTimeAboveHundred->text, "Time Above 100 Km/h = 0.9Secs");
+    EXPECT_EQ(CashOf(Menu().m_TxtTimeAboveHundred), "2$");
+    EXPECT_EQ(CashOf(Menu().m_TxtTimeInOppositeLane), "0$");
+    EXPECT_EQ(Menu().m_TxtScore->text, "Score 5") << "the score is the whole run's";
+    EXPECT_EQ(Earned(), "Cash Earned : 52$"); // 152 for the whole run, 100 paid before
+    EXPECT_EQ(GlobalInfo::g_Money, 53);
+    EXPECT_EQ(Menu().m_TxtTotalCashGameOverPnl->text, "Total Cash : 53$");
     EXPECT_FLOAT_EQ(GlobalInfo::g_TotalDistanceCovered, 1.5f);
 }
 
@@ -244,8 +256,11 @@ TEST_F(GameOverTest, PlayAgainCountsDownAfterEveryPressWithNoAdvertToShow) {
         EXPECT_EQ(Menu().m_SelectedMenu, EnumMenus::Playing);
         Menu().SelectMenu(EnumMenus::Gameover);
     }
-    // An interstitial that was ready but never opens still leads to the new run.
+    // An interstitial that was ready at the press but is gone when shown still leads to the
+    // new run.
+    Menu().m_PlayAgainAfterAdvert = true;
     Menu().m_PnlLoadingAD->SetActive(true);
+    Game().m_timerForPlayStart = -1;
     Menu().ShowInterGameOver();
     EXPECT_FALSE(Menu().m_PnlLoadingAD->activeSelf());
     EXPECT_EQ(Game().m_timerForPlayStart, 3);

@@ -12,6 +12,7 @@
 #include "platform/ui.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene_fixture.hpp"
+#include "traffic/traffic_manager.hpp"
 #include "world/environment_manager.hpp"
 
 #include <algorithm>
@@ -128,39 +129,116 @@ TEST_F(MenuFlowTest, APlayerGoesFromTheStartMenuToADriveAndBackToTheGarageByButt
     EXPECT_EQ(Current(), EnumMenus::CarSelection);
 }
 
+// Whatever the last run left behind, a drive chosen on the environment screen starts from
+// nothing: the counters, the payout and the traffic are new and the car is back at its start.
+TEST_F(MenuFlowTest, ADriveFromTheEnvironmentScreenIsANewRunAndAContinueKeepsItsRun) {
+    ToStartMenu();
+    auto driveFromTheMenus = [&] {
+        Press("Canvas/Start/BtnPlay");
+        Press("Canvas/CarSelection/SelectedCarOptions/BtnCarSelect");
+        Press("Canvas/TrafficSelection/BtnTwoWay");
+        Press("Canvas/EnvironmentSelection/Environments/BtnEnvironmentCITY");
+        ASSERT_EQ(Current(), EnumMenus::Playing);
+    };
+    TrafficManager& traffic = *TrafficManager::Instance();
+    Car& car = *CarManager::Instance()->m_selectedCar;
+    auto earned = [&] { return Ui::ChildText(Menu().m_MenuGameOver, {2, 0})->text; };
+    driveFromTheMenus();
+    h->StepSeconds(4);
+    ASSERT_FALSE(traffic.m_TrafficCarsListLeftGenerated.empty()) << "the first run has traffic";
+    const ObjectRef<GameObject> oldCar = traffic.m_TrafficCarsListLeftGenerated.front()->m_CarFull;
+    Game().m_DistanceCovered = 2.0f;
+    Game().m_CloseCalls = 3;
+    Game().m_TimeAboveHundred = 5;
+    Game().m_TimeInOppositeLane = 2;
+    GlobalInfo::g_HighScore = 1000;
+    GlobalInfo::g_Money = 1000;
+    // The run is left as a crash leaves it when the game over opens: on the road, mid-lane.
+    car.m_CarFull->transform()->setLocalPosition(Vector3(2.5f, 0, -1.0f));
+    Menu().SelectMenu(EnumMenus::Gameover);
+    ASSERT_EQ(earned(), "Cash Earned : 220$"); // 140 + 45 + 15 + 20
+
+    Press("Canvas/GameOver/BtnMenu");
+    // The records board beside the start-menu car has the run in it.
+    EXPECT_EQ(Menu().m_MainMenuCarAcheivemnetText->text.substr(0, 20), "Max Distance: 2.0KM\n");
+    driveFromTheMenus();
+    EXPECT_EQ(Game().m_DistanceCovered, 0.0f);
+    EXPECT_EQ(Game().m_CloseCalls, 0);
+    EXPECT_EQ(Game().m_TimeAboveHundred, 0.0f);
+    EXPECT_EQ(Game().m_TimeInOppositeLane, 0.0f);
+    EXPECT_EQ(Game().m_Score, 0);
+    EXPECT_EQ(Game().m_timerForPlayStart, -1) << "no countdown: the drive starts at once";
+    EXPECT_EQ(car.m_CarFull->transform()->localPosition(), Vector3(0, 0, 0));
+    EXPECT_TRUE(traffic.m_TrafficCarsListLeftGenerated.empty());
+    EXPECT_TRUE(traffic.m_TrafficCarsListRightGenerated.empty());
+    EXPECT_EQ(Game().m_GameSpeed, car.m_Controls.m_CarMinSpeed);
+    h->Step();
+    EXPECT_FALSE(oldCar) << "the last run's traffic is gone";
+
+    // Its game over pays this run alone.
+    Game().m_DistanceCovered = 0.5f;
+    Menu().SelectMenu(EnumMenus::Gameover);
+    EXPECT_EQ(Menu().m_TxtTripDistance->text, "Trip Distance = 0.5Km");
+    EXPECT_EQ(earned(), "Cash Earned : 35$");
+    EXPECT_EQ(GlobalInfo::g_Money, 1000 + 220 + 35);
+
+    // A continue drives on in the same run.
+    Press("Canvas/GameOver/BtnContinue");
+    ASSERT_EQ(Current(), EnumMenus::Playing);
+    EXPECT_FLOAT_EQ(Game().m_DistanceCovered, 0.5f);
+    EXPECT_EQ(Game().m_timerForPlayStart, -1);
+}
+
 TEST_F(MenuFlowTest, BackDoesWhatEachScreenSays) {
     ToStartMenu();
     MenuManager& m = Menu();
+    using S = EnumGameState;
     const struct {
         EnumMenus from;
-        float distance; // the last run's distance
+        EnumGameState state; // the run's state as the screen opened
+        float distance;      // the last run's distance
         EnumMenus to;
     } rows[] = {
-        {EnumMenus::Playing, 0, EnumMenus::Paused},
-        {EnumMenus::Paused, 0, EnumMenus::Playing},
-        {EnumMenus::EnvironmentSelection, 0, EnumMenus::TrafficSelection},
-        {EnumMenus::TrafficSelection, 0, EnumMenus::CarSelection},
-        {EnumMenus::CUSTOMIZE, 0, EnumMenus::CarSelection},
-        {EnumMenus::Settings, 0, EnumMenus::Start},
-        {EnumMenus::Settings, 0.4f, EnumMenus::Paused},
-        {EnumMenus::Gameover, 0, EnumMenus::Start},
-        {EnumMenus::CarSelection, 0, EnumMenus::Start},
-        {EnumMenus::DailyReward, 0, EnumMenus::Start},
-        {EnumMenus::Start, 0, EnumMenus::Start},
-        {EnumMenus::NONE, 0, EnumMenus::NONE},
-        {EnumMenus::EXIT, 0, EnumMenus::EXIT},
-        {EnumMenus::Loading, 0, EnumMenus::Loading},
-        {EnumMenus::Accident, 0, EnumMenus::Accident},
+        {EnumMenus::Playing, S::PLAYING, 0, EnumMenus::Paused},
+        {EnumMenus::Paused, S::PAUSED, 0, EnumMenus::Playing},
+        {EnumMenus::EnvironmentSelection, S::STARTING, 0, EnumMenus::TrafficSelection},
+        {EnumMenus::TrafficSelection, S::STARTING, 0, EnumMenus::CarSelection},
+        {EnumMenus::CUSTOMIZE, S::STARTING, 0, EnumMenus::CarSelection},
+        {EnumMenus::Settings, S::STARTING, 0, EnumMenus::Start},
+        // Only a paused run goes back to its pause panel; a finished one is not resumable.
+        {EnumMenus::Settings, S::PAUSED, 0.4f, EnumMenus::Paused},
+        {EnumMenus::Settings, S::STARTING, 0.4f, EnumMenus::Start},
+        {EnumMenus::Gameover, S::GAMEOVER, 0, EnumMenus::Start},
+        {EnumMenus::CarSelection, S::STARTING, 0, EnumMenus::Start},
+        {EnumMenus::DailyReward, S::STARTING, 0, EnumMenus::Start},
+        {EnumMenus::Start, S::STARTING, 0, EnumMenus::Start},
+        {EnumMenus::NONE, S::STARTING, 0, EnumMenus::NONE},
+        {EnumMenus::EXIT, S::STARTING, 0, EnumMenus::EXIT},
+        {EnumMenus::Loading, S::STARTING, 0, EnumMenus::Loading},
+        {EnumMenus::Accident, S::ACCIDENT, 0, EnumMenus::Accident},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(MenuName(row.from)) + " " + std::to_string(row.distance));
         Game().m_DistanceCovered = row.distance;
+        Game().m_GameState = row.state;
         m.m_SelectedMenu = row.from;
         h->Audio().ClearEvents();
         m.OnBtnBackClick();
         EXPECT_EQ(m.m_SelectedMenu, row.to);
         EXPECT_FALSE(h->Audio().events().empty()) << "the click sounds";
     }
+
+    // Settings from the start menu after a finished run: Back leads to the start menu, and
+    // nothing there resumes the crashed run.
+    Menu().EnvironmentSelection(static_cast<int>(EnumEnvironment::CITY));
+    Game().m_DistanceCovered = 1.2f;
+    Menu().SelectMenu(EnumMenus::Gameover);
+    Press("Canvas/GameOver/BtnMenu");
+    Press("Canvas/Start/BtnSettings");
+    Press("Canvas/Settings/BtnBack");
+    EXPECT_EQ(Current(), EnumMenus::Start);
+    EXPECT_FALSE(Shown(Menu().m_MenuPause));
+    EXPECT_EQ(Game().m_GameState, EnumGameState::STARTING);
 }
 
 TEST_F(MenuFlowTest, BackWhileDrivingPausesWithoutThePauseStepsAndResumesWithoutCountdown) {

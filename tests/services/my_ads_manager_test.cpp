@@ -1,5 +1,7 @@
 #include "services/ads_fixture.hpp"
 
+#include "game_flow/global_info.hpp"
+
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 #include "platform/ui/selectable.hpp"
@@ -261,20 +263,75 @@ TEST_F(AdsTest, SceneReloadKeepsTheOneInitialisedController) {
     EXPECT_EQ(sdk.CountFor("banner"), 1) << "the kept controller asked again";
 }
 
-TEST_F(AdsTest, ClosingTheGameOverInterstitialStartsTheNextRun) {
+// A play-again press with an interstitial ready: the new run starts exactly once, whether the
+// advert opens at once, opens late, or never opens.
+TEST_F(AdsTest, APlayAgainPressStartsTheNextRunOnceAroundTheInterstitial) {
+    GameObject* cover = h->scene().CreateGameObject("PnlLoadingAD");
+    t.menu->m_PnlLoadingAD = cover;
     Initialise();
-    t.game->m_DistanceCovered = 3.5f;
-    t.game->m_CloseCalls = 4;
-    t.game->m_timerForPlayStart = -1;
-    ScriptedAdsSdk::Ad& ad = AdOf("gameover");
-    ad.loaded = true;
-    ASSERT_TRUE(ads->ShowInterstitialGameover(false));
-    Answer([&] { sdk.Open(ad); });
-    EXPECT_EQ(t.game->m_timerForPlayStart, -1) << "the run started while the advert showed";
-    Answer([&] { sdk.Close(ad); });
-    EXPECT_EQ(t.game->m_DistanceCovered, 0.0f);
-    EXPECT_EQ(t.game->m_CloseCalls, 0);
-    EXPECT_EQ(t.game->m_timerForPlayStart, 3);
+    enum class Advert { OpensAtOnce, OpensLate, NeverOpens, FailsToShow };
+    const struct {
+        Advert advert;
+        const char* what;
+    } cases[] = {
+        {Advert::OpensAtOnce, "opens at once"},
+        {Advert::OpensLate, "opens after the wait for it"},
+        {Advert::NeverOpens, "never opens"},
+        {Advert::FailsToShow, "is gone when shown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlobalInfo::g_PlayAgainCounter = 2; // an even press may show one
+        t.game->m_DistanceCovered = 3.5f;
+        t.game->m_timerForPlayStart = -1;
+        ScriptedAdsSdk::Ad& ad = AdOf("gameover");
+        ad.loaded = true;
+        const int showsBefore = ad.showCalls;
+        int runsStarted = 0;
+        // A new run's countdown stands at 3 for its first second: count it, then clear it.
+        auto tally = [&] {
+            if (t.game->m_timerForPlayStart != 3) return;
+            ++runsStarted;
+            t.game->m_timerForPlayStart = -1;
+        };
+        auto watch = [&](float seconds) {
+            for (float s = 0; s < seconds; s += 0.5f) {
+                Step(30);
+                tally();
+            }
+        };
+        auto answer = [&](auto f) {
+            Answer(f);
+            tally();
+        };
+        t.menu->OnBtnPlayAgainClick();
+        EXPECT_TRUE(cover->activeSelf());
+        if (c.advert == Advert::FailsToShow) ad.loaded = false;
+        watch(2.5f); // the advert is asked for 2 s after the press
+        EXPECT_EQ(ad.showCalls - showsBefore, c.advert == Advert::FailsToShow ? 0 : 1);
+        if (c.advert == Advert::OpensAtOnce) {
+            answer([&] { sdk.Open(ad); });
+            EXPECT_FALSE(cover->activeSelf());
+            watch(10);
+            EXPECT_EQ(runsStarted, 0) << "the run started under the advert";
+            answer([&] { sdk.Close(ad); });
+        } else if (c.advert == Advert::OpensLate) {
+            watch(6);
+            EXPECT_EQ(runsStarted, 1) << "the player would wait under the cover for good";
+            answer([&] { sdk.Open(ad); });
+            answer([&] { sdk.Close(ad); });
+        }
+        watch(6);
+        EXPECT_EQ(runsStarted, 1);
+        EXPECT_FALSE(cover->activeSelf());
+        EXPECT_EQ(t.game->m_DistanceCovered, 0.0f);
+        // An advert that opens and closes long after changes nothing either.
+        if (c.advert == Advert::NeverOpens) {
+            answer([&] { sdk.Open(ad); });
+            answer([&] { sdk.Close(ad); });
+            EXPECT_EQ(runsStarted, 1);
+        }
+    }
 }
 
 TEST_F(AdsTest, RewardedButtonsBecomeUsableWhenTheirAdvertLoads) {
