@@ -2,6 +2,7 @@
 
 #include "app/autopilot.hpp"
 #include "app/command_line.hpp"
+#include "app/local_services.hpp"
 #include "app/replay.hpp"
 #include "game_flow/daily_reward.hpp"
 #include "game_flow/global_info.hpp"
@@ -205,6 +206,9 @@ int RunSessionCommand(const Options& opts, const FrameRunner& runFrames) {
     SessionSummary summary;
     int code = 0;
     try {
+        // The driver signed in on an earlier launch is signed in here too, and its new high
+        // scores reach the leaderboard; no adverts without a screen, unless LANERUSH_ADS asks.
+        LocalServices services({AdsModeFromEnvironment(AdsMode::Off), session.seed, false});
         summary = RunSession(content, session, runFrames, &code);
     } catch (const ContentError& e) {
         PlayerPrefs::Close();

@@ -165,11 +165,8 @@ void MenuManager::SetCarLockUnlockStatus() {
 }
 
 void MenuManager::OnBtnBuyCarClick() {
-    CarManager* cars = CarManager::Instance();
-    if (!cars || !cars->m_selectedCar) return;
-    const bool wasLocked = cars->m_selectedCar->m_CarLocked;
-    cars->onBtnBuyCar();
-    if (wasLocked && !cars->m_selectedCar->m_CarLocked) SetCarLockUnlockStatus();
+    // The purchase step refuses or charges, and shows the car owned.
+    if (CarManager* cars = CarManager::Instance()) cars->onBtnBuyCar();
 }
 
 void MenuManager::ApplyAllTexturesOfCarBtnsFromRT() {

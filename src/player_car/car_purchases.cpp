@@ -77,6 +77,8 @@ void CarManager::onBtnBuyCar() {
     car.m_CarLocked = false;
     Charge(car.m_CarPrice);
     PlayOnMainSource(EnumSounds::CarChange);
+    // The garage shows the car owned: its options instead of the buy button.
+    if (MenuManager* menu = MenuManager::Instance()) menu->SetCarLockUnlockStatus();
 }
 
 void CarManager::onBtnBuyTyre() {

@@ -1,9 +1,11 @@
 // The session player in the garage, on the real screens: it buys the best car its cash buys,
 // otherwise keeps its own, and spends what it can spare on its car now and then.
 #include "persistence/player_prefs_manager.hpp"
+#include "platform/backends/sqlite/sqlite_leaderboard_store.hpp"
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
 #include "scene/content.hpp"
+#include "services/service_settings.hpp"
 #include "support/run_game.hpp"
 
 #include <gtest/gtest.h>
@@ -127,4 +129,29 @@ TEST_F(SessionGarageTest, WithTheDearestCarOwnedSpareCashGoesOnUpgradesOrTyres) 
     const bool upgraded = later[2] != bought[2] || later[3] != bought[3] || later[4] != bought[4] ||
                           later[6] != bought[6];
     EXPECT_TRUE(upgraded) << Saved(key);
+}
+
+// A driver who signed in on an earlier launch: a whole session without a window posts its new
+// high scores under that name.
+TEST_F(SessionGarageTest, ADriverSignedInBeforePostsTheSessionsHighScores) {
+    SaveMoney(0); // the saves' file exists, as after any earlier launch
+    std::string prefs;
+    {
+        ScopedDataDir data(Data());
+        prefs = Paths::PrefsFile();
+    }
+    const SqliteLeaderboardStore store(prefs);
+    std::string error;
+    ASSERT_TRUE(store.SaveProfileName("Tess", error)) << error;
+    const auto rows = Session(240, 4);
+    ASSERT_FALSE(rows.empty()) << "no run was driven";
+    std::vector<LeaderboardEntry> board;
+    ASSERT_TRUE(store.Top(ServiceSettings{}.leaderboardId, 20, board, error)) << error;
+    ASSERT_FALSE(board.empty()) << "no high score was posted";
+    for (const LeaderboardEntry& e : board)
+        EXPECT_EQ(e.player, "Tess");
+    ScopedDataDir data(Data());
+    PlayerPrefs::Open();
+    EXPECT_EQ(board.front().score, PlayerPrefs::GetInt("HighScore", -1)) << "the best run is there";
+    PlayerPrefs::Close();
 }

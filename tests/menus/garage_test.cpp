@@ -71,7 +71,12 @@ TEST_F(GarageTest, CarsAndTyresNeedStrictlyMoreCashThanThePrice) {
         const char* what;
         int cashOverPrice;
         bool bought;
-    } cases[] = {{"one short", -1, false}, {"exactly the price", 0, false}, {"one over", 1, true}};
+        bool byButton; // else the car manager's own purchase step, which refreshes the screen too
+    } cases[] = {{"one short", -1, false, true},
+                 {"exactly the price", 0, false, true},
+                 {"one over", 1, true, true},
+                 {"one over, the purchase step alone", 1, true, false},
+                 {"exactly the price, the purchase step alone", 0, false, false}};
     OpenCarSelection();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +85,10 @@ TEST_F(GarageTest, CarsAndTyresNeedStrictlyMoreCashThanThePrice) {
         ASSERT_TRUE(PressCarButton(2));
         menu().HideInsufficientBalancePnl();
         GlobalInfo::g_Money = car().m_CarPrice + c.cashOverPrice;
-        ASSERT_TRUE(Press("BtnCarBuy"));
+        if (c.byButton)
+            ASSERT_TRUE(Press("BtnCarBuy"));
+        else
+            cars().onBtnBuyCar();
         EXPECT_EQ(!car().m_CarLocked, c.bought);
         EXPECT_EQ(menu().m_PnlInsufficientBalance->activeSelf(), !c.bought);
         EXPECT_EQ(GlobalInfo::g_Money, c.bought ? 1 : car().m_CarPrice + c.cashOverPrice);
@@ -93,6 +101,7 @@ TEST_F(GarageTest, CarsAndTyresNeedStrictlyMoreCashThanThePrice) {
         }
         // A tyre of the car shown.
         car().m_TyresLockedStatus[3] = 0;
+        car().m_selectedTyreInd = 0;
         cars().m_TmpselectedTyreInd = 3;
         menu().HideInsufficientBalancePnl();
         GlobalInfo::g_Money = car().m_tyresPrice + c.cashOverPrice;

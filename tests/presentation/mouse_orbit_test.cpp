@@ -160,3 +160,25 @@ TEST_F(MouseOrbitTest, TheTyreViewGlidesThereAndTheOrbitResumesFromIt) {
     EXPECT_NEAR(orbit->distance, 2.4f, 2e-3f);
     EXPECT_EQ(orbit->m_ZoomToValue, -1);
 }
+
+// A camera looking slightly up (pitch -10, kept by the engine as 350) rises straight to the
+// tyre view's 15 degrees: a blend of the stored angles would swing it over the top instead.
+TEST_F(MouseOrbitTest, TheGlideToTheTyreViewRaisesAPitchBelowTheHorizonWithoutSwingingOver) {
+    menu->m_EnumCarSelectionMenu = EnumCarSelectionMenu::TyresSelection;
+    orbit->transform()->setLocalEulerAngles({-10, 40, 0});
+    orbit->TyreSelCameraSpeed = 2;
+    auto pitch = [&] {
+        const float p = orbit->transform()->localEulerAngles().x;
+        return p > 180 ? p - 360 : p;
+    };
+    float last = -10.5f;
+    for (int frame = 0; frame < 300; ++frame) {
+        h->Step();
+        const float now = pitch();
+        ASSERT_GE(now, last - 1e-3f) << "frame " << frame << ": the pitch turned back";
+        ASSERT_LE(now, orbit->TyreSelRot.x + 1e-3f) << "frame " << frame;
+        last = now;
+    }
+    EXPECT_NEAR(last, orbit->TyreSelRot.x, 1e-2f);
+    EXPECT_NEAR(orbit->y, orbit->TyreSelRot.x, 1e-2f) << "the orbit resumes from that pitch";
+}
