@@ -98,6 +98,13 @@ void Mount(Car& car, GameObject* model) {
     }
 }
 
+// A tapped tyre: its select or buy button; an owned one is equipped, and a purchase buys it.
+void TakeTyre(MenuManager& menu, CarManager& cars, Car& car, int tyre) {
+    menu.SetTyreLockUnlockStatus(tyre);
+    if (Owned(car, tyre)) car.m_selectedTyreInd = tyre;
+    cars.m_TmpselectedTyreInd = tyre;
+}
+
 Routine HighlightTyreButton(MenuManager* menu, int btnInd) {
     // The tyre camera draws the model just shown at the end of a frame: a press handled before
     // that frame's clock ticks would otherwise read last frame's picture, without the model.
@@ -114,9 +121,7 @@ Routine HighlightTyreButton(MenuManager* menu, int btnInd) {
         picture->texture = menu->toTexture2D(menu->m_RTBtnTyre);
     }
     SetShown(ThumbnailModel(*menu, ThumbnailGroup(car->m_CarType), btnInd), false);
-    menu->SetTyreLockUnlockStatus(btnInd);
-    if (Owned(*car, btnInd)) car->m_selectedTyreInd = btnInd;
-    cars->m_TmpselectedTyreInd = btnInd;
+    TakeTyre(*menu, *cars, *car, btnInd);
 }
 } // namespace
 
@@ -161,10 +166,17 @@ void MenuManager::OnButtonTyreSelect(int i) {
     if (models && car->m_TyresParent && i >= 0 && i < ChildCount(models))
         Mount(*car, Child(models, i));
 
+    // A car that keeps its own wheels has no tyre picture to highlight, but its buttons still
+    // sell and equip tyres; the start-up photographs (every car shown in turn) take none.
+    if (ThumbnailGroup(car->m_CarType) == 0) {
+        CarManager* cars = CarManager::Instance();
+        if (cars && !Starting && !StartingTyres) TakeTyre(*this, *cars, *car, i);
+        return;
+    }
     // The buttons get their pictures when the tab first opens; until then (the start-up
     // photographs show every car in turn) there is nothing to highlight.
     RawImage* first = Picture(Child(m_TyresMenu, 0));
-    if (!first || !first->texture || ThumbnailGroup(car->m_CarType) == 0) return;
+    if (!first || !first->texture) return;
     SetShown(ThumbnailModel(*this, ThumbnailGroup(car->m_CarType), i), true);
     BtnTextureChangeOnTyreSelection(i);
 }

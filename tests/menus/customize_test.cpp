@@ -292,6 +292,38 @@ TEST_F(CustomizeTest, TheTyreTabShowsTheStartUpPhotographsAndSellsTheLockedOnes)
     EXPECT_FALSE(Shown("BtnTyreBuy"));
 }
 
+// A sports car keeps its own wheels: no tyre is mounted or photographed, but its tyre buttons
+// still equip the owned tyres and sell the locked ones.
+TEST_F(CustomizeTest, ACarWithItsOwnWheelsStillEquipsAndBuysTyres) {
+    menu().SelectMenu(EnumMenus::CarSelection);
+    const int sports = FirstOf(EnumCarsType::SPORTS);
+    ASSERT_GE(sports, 0);
+    menu().CarDisplayForSelection(EnumCarDisplay::ID, sports);
+    car().m_CarLocked = false;
+    menu().OnBtnCustomizeClick();
+    Frames(2);
+    car().m_TyresLockedStatus.assign(car().m_TyresLockedStatus.size(), 0);
+    car().m_TyresLockedStatus[0] = 1;
+    car().m_TyresLockedStatus[1] = 1;
+    car().m_selectedTyreInd = 0;
+    ASSERT_TRUE(Press(kTabs + "BtnTyres"));
+
+    ASSERT_EQ(car().m_CarType, EnumCarsType::SPORTS);
+    ASSERT_TRUE(Press("TyresMenu/Tyre1"));
+    EXPECT_EQ(car().m_selectedTyreInd, 1) << "an owned tyre is equipped by its tap";
+    EXPECT_TRUE(Shown("BtnDrive"));
+    ASSERT_TRUE(Press("TyresMenu/Tyre4"));
+    EXPECT_TRUE(Shown("BtnTyreBuy"));
+    EXPECT_FALSE(Shown("BtnDrive"));
+    EXPECT_EQ(car().m_selectedTyreInd, 1);
+    GlobalInfo::g_Money = car().m_tyresPrice + 10;
+    ASSERT_TRUE(Press("BtnTyreBuy"));
+    EXPECT_EQ(car().m_TyresLockedStatus[4], 1) << "the tapped tyre is the one bought";
+    EXPECT_EQ(car().m_selectedTyreInd, 4);
+    EXPECT_EQ(GlobalInfo::g_Money, 10);
+    EXPECT_TRUE(Shown("BtnDrive"));
+}
+
 TEST_F(CustomizeTest, TheGarageCameraGlidesToTheWheelWhileTheTyreTabIsOpen) {
     const Vector3 from = Orbit().transform()->localPosition();
     ASSERT_TRUE(Press(kTabs + "BtnTyres"));
