@@ -178,6 +178,8 @@ void MenuManager::PlayAgain() {
     MenuSteps::ShowRoadWorld(true);
     Ui::Show(m_MenuPause, false);
     Ui::Show(m_MenuGameOver, false);
+    // The countdown is written on the driving screen: it must be up to be seen.
+    Ui::Show(m_MenuGameplay, true);
     if (GameManager* game = GameManager::Instance()) game->m_timerForPlayStart = 3;
     Ui::SetText(m_Txt321Go, "3");
     MenuSteps::PlayButtonSound();

@@ -248,6 +248,7 @@ TEST_F(GameOverTest, PlayAgainCountsDownAfterEveryPressWithNoAdvertToShow) {
         EXPECT_FALSE(Menu().m_PnlLoadingAD->activeSelf());
         EXPECT_EQ(Game().m_timerForPlayStart, 3);
         EXPECT_EQ(Menu().m_Txt321Go->text, "3");
+        EXPECT_TRUE(Menu().m_Txt321Go->gameObject()->activeInHierarchy()) << "an unseen countdown";
         EXPECT_EQ(Game().m_DistanceCovered, 0.0f);
         EXPECT_EQ(Game().m_Score, 0);
         // The menu stays the game over until "Go!".
