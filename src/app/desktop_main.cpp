@@ -64,10 +64,10 @@ int RunDesktop(const Options& opts) {
     SessionTape::OpenPrefs();
     // House adverts fill in play. A picture shows the game alone, and a recorded or replayed
     // session plays as it does headless, unless LANERUSH_ADS asks. A picture shows the screen
-    // asked for, so it never asks for a driver name either.
+    // asked for, and a quick run is under way at once, so neither asks for a driver name.
     const bool reproducible = picture || SessionTape::Recording() || SessionTape::Playing();
     LocalServices services({AdsModeFromEnvironment(reproducible ? AdsMode::Off : AdsMode::Fill),
-                            seed, true, !picture});
+                            seed, true, !picture && !opts.quickRun});
     // Nobody steers a picture of a drive: the autopilot takes the wheel, so the picture shows
     // the road and its traffic rather than the game over of a car that drove into them. A
     // recorded or replayed session keeps the driver it has.

@@ -249,8 +249,10 @@ int RunHeadlessSession(const Options& opts, const FrameRunner& runFrames) {
     QuickRunSummary summary;
     int code = 0;
     try {
-        // No adverts without a screen to show them, unless LANERUSH_ADS asks.
-        LocalServices services({AdsModeFromEnvironment(AdsMode::Off), run.seed, false});
+        // No adverts without a screen to show them, unless LANERUSH_ADS asks; a quick run never
+        // asks for a driver name over the drive.
+        LocalServices services(
+            {AdsModeFromEnvironment(AdsMode::Off), run.seed, false, !run.quickRun});
         summary = RunQuickRun(content, run, runFrames, &code);
     } catch (const ContentError& e) {
         // Content that names objects the scene lacks is found only while the scene is built.

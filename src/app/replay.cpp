@@ -65,11 +65,17 @@ std::string Escaped(const std::string& s) {
 
 const std::map<FedInput::Kind, const char*>& InputNames() {
     static const std::map<FedInput::Kind, const char*> kNames = {
-        {FedInput::Kind::TouchDown, "touchdown"},     {FedInput::Kind::TouchMove, "touchmove"},
-        {FedInput::Kind::TouchUp, "touchup"},         {FedInput::Kind::TouchCancel, "touchcancel"},
-        {FedInput::Kind::Acceleration, "accel"},      {FedInput::Kind::MouseMove, "mousemove"},
-        {FedInput::Kind::MouseButton, "mousebutton"}, {FedInput::Kind::Key, "key"},
+        {FedInput::Kind::TouchDown, "touchdown"},
+        {FedInput::Kind::TouchMove, "touchmove"},
+        {FedInput::Kind::TouchUp, "touchup"},
+        {FedInput::Kind::TouchCancel, "touchcancel"},
+        {FedInput::Kind::Acceleration, "accel"},
+        {FedInput::Kind::MouseMove, "mousemove"},
+        {FedInput::Kind::MouseButton, "mousebutton"},
+        {FedInput::Kind::Key, "key"},
         {FedInput::Kind::ReleaseAll, "releaseall"},
+        {FedInput::Kind::Text, "text"},
+        {FedInput::Kind::Accelerometer, "accelerometer"},
     };
     return kNames;
 }
@@ -101,6 +107,10 @@ std::string EventLine(const ReplayEvent& e) {
         return line + " " + Text(in.id) + " " + (in.down ? "1" : "0");
     case FedInput::Kind::ReleaseAll:
         return line;
+    case FedInput::Kind::Text:
+        return line + " " + Text(in.id);
+    case FedInput::Kind::Accelerometer:
+        return line + " " + (in.down ? "1" : "0");
     }
     return line;
 }
@@ -196,6 +206,10 @@ struct Reader {
             return Count(3) && Whole(1, 1, KeyCodeCount - 1, in.id) && Flag(2, in.down);
         case FedInput::Kind::ReleaseAll:
             return Count(1);
+        case FedInput::Kind::Text:
+            return Count(2) && Whole(1, 8, 0x10FFFF, in.id);
+        case FedInput::Kind::Accelerometer:
+            return Count(2) && Flag(1, in.down);
         }
         return Fail("unknown item");
     }

@@ -43,14 +43,16 @@ std::vector<Selectable*> MenuFocus::Reachable() const {
 }
 
 // A full-screen advert keeps the keys from the menu beneath it, and Esc is its close button;
-// on the sign-in panel and the leaderboard Esc says no and closes.
-bool MenuFocus::ServicesTakeTheKeys() {
+// on the sign-in panel and the leaderboard Esc says no and closes. On the sign-in panel Enter
+// signs in with the name typed, unless the frame is on one of its controls.
+bool MenuFocus::ServicesTakeTheKeys() const {
     const bool esc = Input::GetKeyDown(KeyCode::Escape);
     if (HouseAdBoard::Get().fullScreen) {
         if (esc) HouseAdBoard::Get().PressClose();
         return true;
     }
     GameServicesBoard& services = GameServicesBoard::Get();
+    if (services.nameWanted() && Input::GetKeyDown(KeyCode::Return) && !focused()) return true;
     if (!esc) return false;
     if (services.nameWanted()) {
         services.AnswerName(std::nullopt);

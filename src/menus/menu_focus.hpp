@@ -31,7 +31,7 @@ private:
     void Nudge(Selectable* slider, float direction);
     void ShowFrame(Selectable* target);
     void HideFrame();
-    static bool ServicesTakeTheKeys();
+    bool ServicesTakeTheKeys() const;
     void EnsureFrame();
 
     ObjectRef<Selectable> m_focused;

@@ -5,6 +5,7 @@
 #include "menus/menu_steps.hpp"
 #include "platform/application.hpp"
 #include "platform/format.hpp"
+#include "platform/sdk/game_services_board.hpp"
 #include "platform/time.hpp"
 #include "platform/ui/child_lookup.hpp"
 #include "platform/ui/graphic.hpp"
@@ -275,7 +276,8 @@ void MenuManager::OnBtnBackClick() {
 }
 
 void MenuManager::ShowAppOpenApp() {
-    if (m_SelectedMenu != EnumMenus::Loading) return;
+    // Never over the sign-in panel: the player is answering it.
+    if (m_SelectedMenu != EnumMenus::Loading || GameServicesBoard::Get().nameWanted()) return;
     if (MyAdsManager* ads = MyAdsManager::Instance()) ads->ShowAppOpenAdIfAvailable();
 }
 

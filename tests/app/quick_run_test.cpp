@@ -1,7 +1,9 @@
 // The headless command line: the quick run's and the autopilot session's summaries and report,
 // bad options and bad content.
 #include "app/command_line.hpp"
+#include "app/replay.hpp"
 #include "app/session_runner.hpp"
+#include "app/version.hpp"
 #include "game_flow/device_clock.hpp"
 #include "game_flow/global_info.hpp"
 #include "platform/paths.hpp"
@@ -136,6 +138,37 @@ TEST_F(QuickRunTest, ACrashShowsTheAccidentThenEndsTheRunInGameOver) {
         Run({"--headless", "--quick-run", "--sim-seconds", "1", "--summary", "json"});
     EXPECT_NE(again.out.find("\"traffic_mode\": \"one-way\", \"density\": 6"), std::string::npos)
         << again.out;
+}
+
+// A recording of a quick run on a fresh folder in which the player presses Esc after three
+// seconds: the drive pauses. A sign-in panel over the drive would take the key instead.
+TEST_F(QuickRunTest, AQuickRunNeverAsksForADriverName) {
+    Replay replay;
+    replay.version = LaneRushVersion();
+    replay.content = ContentHash(DefaultContentDir());
+    replay.seed = 3;
+    replay.session = "headless";
+    replay.options = {"--quick-run", "--autopilot"};
+    replay.clock = {2026, 6, 1, 9, 0, 0};
+    const float frame = 1.0f / 60.0f;
+    ReplayEvent screen;
+    screen.kind = ReplayEvent::Kind::Screen;
+    screen.width = 1920;
+    screen.height = 1080;
+    replay.frames.push_back({frame, {screen}});
+    replay.frames.resize(180, ReplayFrame{frame, {}});
+    for (bool down : {true, false}) {
+        ReplayEvent esc;
+        esc.input = {FedInput::Kind::Key, static_cast<int>(KeyCode::Escape), {}, down};
+        replay.frames.push_back({frame, {esc}});
+    }
+    replay.frames.resize(240, ReplayFrame{frame, {}});
+    const std::string file = (m_dir / "esc.replay").string();
+    std::ofstream(file) << WriteReplay(replay);
+
+    const GameResult r = Run({"--replay", file, "--headless", "--summary", "json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"state\": \"PAUSED\""), std::string::npos) << r.out;
 }
 
 TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {

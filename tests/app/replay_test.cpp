@@ -48,7 +48,10 @@ Replay Sample() {
                         FedInput{FedInput::Kind::MouseMove, 0, {10, 20, 0}, false},
                         FedInput{FedInput::Kind::MouseButton, 0, {}, true},
                         FedInput{FedInput::Kind::Key, static_cast<int>(KeyCode::UpArrow), {}, true},
-                        FedInput{FedInput::Kind::ReleaseAll, 0, {}, false}}) {
+                        FedInput{FedInput::Kind::ReleaseAll, 0, {}, false},
+                        FedInput{FedInput::Kind::Text, 0x00E9, {}, false},
+                        FedInput{FedInput::Kind::Text, '\b', {}, false},
+                        FedInput{FedInput::Kind::Accelerometer, 0, {}, true}}) {
         ReplayEvent e;
         e.input = in;
         first.events.push_back(e);
@@ -137,6 +140,7 @@ TEST(ReplayFormat, DamagedFilesAreRefusedSayingWhere) {
         {"one byte changed", Replace(good, "seed 42", "seed 43"), "checksum"},
         {"unknown item", Resealed(Replace(good, "releaseall", "jump 3")), "unknown item 'jump'"},
         {"key out of range", Resealed(Replace(good, "key 42 1", "key 99999 1")), "line "},
+        {"character out of range", Resealed(Replace(good, "text 233", "text 1114112")), "line "},
         {"frame time not finite", Resealed(Replace(good, "frames 3 0.02", "frames 3 nan")),
          "'nan' is not a number"},
         {"frame time too long", Resealed(Replace(good, "frames 3 0.02", "frame 30")), "number"},

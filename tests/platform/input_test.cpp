@@ -267,4 +267,50 @@ TEST_F(InputTest, FedValuesShowOnlyFromTheNextFrame) {
     EXPECT_TRUE(Input::GetKey(KeyCode::H));
 }
 
+// ---- Text ----
+
+TEST_F(InputTest, TextTypedShowsInTheNextFrameOnlyAsWholeCharacters) {
+    const struct {
+        const char* what;
+        std::string fed;
+        std::string seen;
+    } cases[] = {
+        {"letters and a space", "Ann Lee", "Ann Lee"},
+        {"accents and a wider script", "Zo\xC3\xAB \xE6\x97\xA5", "Zo\xC3\xAB \xE6\x97\xA5"},
+        {"Backspace", "ab\b", "ab\b"},
+        {"control characters", "a\tb\nc\x7F\xC2\x85", "abc"},
+        {"a cut-off character", "ok\xE6\x97", "ok"},
+        {"stray and overlong bytes", "\x80x\xC0\xAFy\xED\xA0\x80", "xy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputFeed::Text(c.fed);
+        EXPECT_EQ(Input::inputString(), "");
+        Frame();
+        EXPECT_EQ(Input::inputString(), c.seen);
+        Frame();
+        EXPECT_EQ(Input::inputString(), "");
+    }
+}
+
+TEST_F(InputTest, TextIsRecordedOneCharacterAtATimeAndPlaysBackTheSame) {
+    std::vector<FedInput> taped;
+    InputFeed::SetTap([&](const FedInput& in) { taped.push_back(in); });
+    InputFeed::Text("h\xC3\xA9\b");
+    InputFeed::SetAccelerometerPresent(true);
+    InputFeed::SetTap(nullptr);
+    ASSERT_EQ(taped.size(), 4u);
+    EXPECT_EQ(taped[1].kind, FedInput::Kind::Text);
+    EXPECT_EQ(taped[1].id, 0xE9);
+    EXPECT_EQ(taped[3].kind, FedInput::Kind::Accelerometer);
+
+    InputFeed::Reset();
+    EXPECT_FALSE(Input::accelerometerPresent());
+    for (const FedInput& in : taped)
+        InputFeed::Feed(in);
+    Frame();
+    EXPECT_EQ(Input::inputString(), "h\xC3\xA9\b");
+    EXPECT_TRUE(Input::accelerometerPresent());
+}
+
 } // namespace

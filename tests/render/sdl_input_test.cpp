@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 class SdlInputTest : public ::testing::Test {
 protected:
@@ -273,6 +275,42 @@ TEST_F(SdlInputTest, LosingFocusLetsGoOfEverythingAndTellsTheGame) {
     Send(Key(SDL_KEYUP, SDL_SCANCODE_SPACE));
     Frame();
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+}
+
+TEST_F(SdlInputTest, TextIsTypedOnlyWhileTheGameWantsIt) {
+    auto text = [](const char* typed) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", typed);
+        return e;
+    };
+    SDL_Event held = Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    held.key.repeat = 1;
+
+    input->Poll(1.0f / 60.0f);
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "SDL's text input is on before anyone asked";
+    Send(text("x"));
+    Frame();
+    EXPECT_EQ(Input::inputString(), "");
+
+    Input::BeginTextInput();
+    input->Poll(1.0f / 60.0f);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    Send(text("Zo\xC3\xAB"));
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+    Send(held);
+    Send(held);
+    Frame();
+    EXPECT_EQ(Input::inputString(), "Zo\xC3\xAB\b\b\b") << "each Backspace, held ones too";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Backspace));
+
+    Input::EndTextInput();
+    input->Poll(1.0f / 60.0f);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    Send(text("y"));
+    Send(Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+    Frame();
+    EXPECT_EQ(Input::inputString(), "");
 }
 
 TEST_F(SdlInputTest, TheLoopsOwnKeysAndWindowEventsBecomeRequests) {

@@ -93,3 +93,20 @@ bool Input::GetKeyDown(KeyCode key) {
 bool Input::GetKeyUp(KeyCode key) {
     return ValidKey(key) && GetState().keysUp[Index(key)];
 }
+
+const std::string& Input::inputString() {
+    return GetState().text;
+}
+void Input::BeginTextInput() {
+    GetState().textWanted = true;
+}
+void Input::EndTextInput() {
+    GetState().textWanted = false;
+}
+bool Input::textInputWanted() {
+    return GetState().textWanted;
+}
+
+bool Input::accelerometerPresent() {
+    return GetState().accelerometer;
+}

@@ -1,4 +1,5 @@
-// What the player does this frame: touches, the accelerometer, the pointer and the keys.
+// What the player does this frame: touches, the accelerometer, the pointer, the keys and the
+// text typed.
 // Read by game code; filled by a backend (or a test) through InputFeed, and changes only at
 // InputFeed::BeginFrame, so every reader in a frame sees the same values.
 //
@@ -65,4 +66,15 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+
+    // Text typed this frame, UTF-8, in order. Each Backspace typed (held ones repeat) is a
+    // '\b'. Only fed while the game wants text: between BeginTextInput and EndTextInput the
+    // platform takes the keyboard's characters (and shows its on-screen keyboard, if any).
+    static const std::string& inputString();
+    static void BeginTextInput();
+    static void EndTextInput();
+    static bool textInputWanted();
+
+    // Whether the device has an accelerometer (a backend that opened one says so).
+    static bool accelerometerPresent();
 };

@@ -127,6 +127,67 @@ bool Closes(const State& s, const Event& e) {
     }
 }
 
+// The code points of `utf8`, stopping nowhere: a byte that does not start or continue a
+// well-formed character is skipped.
+std::vector<char32_t> CodePoints(const std::string& utf8) {
+    std::vector<char32_t> out;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        int more = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        if (more < 0 || i + static_cast<size_t>(more) >= n) {
+            ++i;
+            continue;
+        }
+        char32_t c = more == 0 ? b : b & (0x3F >> more);
+        bool ok = true;
+        for (int k = 1; k <= more && ok; ++k) {
+            const unsigned char t = p[i + static_cast<size_t>(k)];
+            ok = (t >> 6) == 2;
+            c = (c << 6) | (t & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not characters.
+        static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        ok = ok && c >= kLeast[more] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        if (!ok) {
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += static_cast<size_t>(more) + 1;
+    }
+    return out;
+}
+
+bool Typeable(char32_t c) {
+    return c == U'\b' || (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0));
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void TypeCharacter(char32_t c) {
+    if (!Typeable(c)) return;
+    Tell(FedInput::Kind::Text, static_cast<int>(c));
+    AppendUtf8(GetState().fedText, c);
+}
+
 void Settle(State& s) {
     for (Finger& f : s.fingers) {
         Touch& t = f.touch;
@@ -210,6 +271,16 @@ void InputFeed::Key(KeyCode key, bool down) {
     Push(Event::Kind::Key, k, {0, 0}, down);
 }
 
+void InputFeed::Text(const std::string& utf8) {
+    for (char32_t c : CodePoints(utf8))
+        TypeCharacter(c);
+}
+
+void InputFeed::SetAccelerometerPresent(bool present) {
+    Tell(FedInput::Kind::Accelerometer, 0, {0, 0, 0}, present);
+    GetState().accelerometer = present;
+}
+
 void InputFeed::ReleaseAll() {
     Tell(FedInput::Kind::ReleaseAll, 0);
     ++g_untapped;
@@ -272,6 +343,8 @@ void InputFeed::BeginFrame(float frameSeconds) {
     s.fedMouseDelta = {0, 0};
     s.scrollDelta = s.fedScroll;
     s.fedScroll = {0, 0};
+    s.text = std::move(s.fedText);
+    s.fedText.clear();
 }
 
 void InputFeed::Reset() {
@@ -303,5 +376,10 @@ void InputFeed::Feed(const FedInput& in) {
         return Key(static_cast<KeyCode>(in.id), in.down);
     case FedInput::Kind::ReleaseAll:
         return ReleaseAll();
+    case FedInput::Kind::Text:
+        if (in.id >= 0) TypeCharacter(static_cast<char32_t>(in.id));
+        return;
+    case FedInput::Kind::Accelerometer:
+        return SetAccelerometerPresent(in.down);
     }
 }

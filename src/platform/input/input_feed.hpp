@@ -20,6 +20,7 @@
 #include "platform/math.hpp"
 
 #include <functional>
+#include <string>
 
 // One call of the feed, as a recording keeps it and plays it back.
 struct FedInput {
@@ -33,6 +34,8 @@ struct FedInput {
         MouseButton,
         Key,
         ReleaseAll,
+        Text,          // one character: id is its code point (8 for Backspace)
+        Accelerometer, // down: the device has one
     };
     Kind kind = Kind::TouchDown;
     int id = 0;             // finger, button or key
@@ -55,6 +58,12 @@ public:
     static void MouseScroll(Vector2 notches);
     static void MouseButton(int button, bool down);
     static void Key(KeyCode key, bool down);
+    // Text typed, UTF-8 ("\b" for a Backspace); it reaches Input::inputString in the next
+    // frame. Characters below space other than Backspace, and bytes that are not UTF-8, are
+    // dropped.
+    static void Text(const std::string& utf8);
+    // Whether the device has an accelerometer; a backend says so before the first frame.
+    static void SetAccelerometerPresent(bool present);
     // Lets go of everything (focus lost): cancels every finger, releases buttons and keys.
     static void ReleaseAll();
 

@@ -5,6 +5,7 @@
 #include "platform/input/key_code.hpp"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace InputDetail {
@@ -37,6 +38,9 @@ struct State {
     std::array<bool, kMouseButtons> buttons{}, buttonsDown{}, buttonsUp{};
     std::array<bool, KeyCodeCount> keys{}, keysDown{}, keysUp{};
     bool multiTouch = true;
+    std::string text;
+    bool textWanted = false;
+    bool accelerometer = false;
 
     // What was fed since the last frame.
     std::vector<Event> queue;
@@ -45,6 +49,7 @@ struct State {
     Vector2 fedMousePosition{0, 0};
     Vector2 fedMouseDelta{0, 0};
     Vector2 fedScroll{0, 0};
+    std::string fedText;
 
     // Bookkeeping.
     std::vector<Finger> fingers;

@@ -1,13 +1,17 @@
 #include "scene/screens/game_services_screens.hpp"
 
+#include "menus/menu_focus.hpp"
 #include "platform/format.hpp"
+#include "platform/input.hpp"
 #include "platform/sdk/game_services_board.hpp"
+#include "platform/time.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 #include "scene/screens/screen_kit.hpp"
 
 #include <cctype>
+#include <cmath>
 
 namespace {
 using namespace Kit;
@@ -17,6 +21,23 @@ constexpr const char* kAdjectives[] = {"Swift", "Night", "Turbo", "Silver", "Luc
 constexpr const char* kNouns[] = {"Falcon", "Comet", "Drifter", "Rider", "Fox",
                                   "Arrow",  "Storm", "Racer",   "Wolf",  "Pilot"};
 constexpr int kNames = 10 * 10;
+constexpr int kNameSize = 48;
+constexpr float kCaretBlink = 1.0f; // seconds a blink takes, shown for the first half
+
+// The start of the last UTF-8 character of a non-empty text.
+size_t LastCharacter(const std::string& text) {
+    size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        --i;
+    return i;
+}
+
+int CharacterCount(const std::string& text) {
+    int n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
 
 } // namespace
 
@@ -28,6 +49,8 @@ std::string GameServicesScreens::SuggestedName() const {
 void GameServicesScreens::Shuffle() {
     // A stride prime to the count walks every name before one comes back.
     m_NameIndex = (m_NameIndex + 37) % kNames;
+    m_Name = SuggestedName();
+    m_Suggested = true;
 }
 
 void GameServicesScreens::FillLeaderboard() {
@@ -53,11 +76,82 @@ void GameServicesScreens::FillLeaderboard() {
     m_TxtEmpty->gameObject()->SetActive(board.rows.empty());
 }
 
+std::string GameServicesScreens::NameToSend() const {
+    const size_t first = m_Name.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return m_Name.substr(first, m_Name.find_last_not_of(' ') - first + 1);
+}
+
+void GameServicesScreens::SignIn() {
+    const std::string name = NameToSend();
+    if (!m_Asking || name.empty()) return;
+    CloseNameField();
+    GameServicesBoard::Get().AnswerName(name);
+}
+
+void GameServicesScreens::OpenNameField() {
+    m_Asking = true;
+    m_Name = SuggestedName();
+    m_Suggested = true;
+    m_CaretClock = 0;
+    Input::BeginTextInput();
+}
+
+void GameServicesScreens::CloseNameField() {
+    if (!m_Asking) return;
+    m_Asking = false;
+    Input::EndTextInput();
+}
+
+void GameServicesScreens::OnDisable() {
+    CloseNameField();
+}
+
+void GameServicesScreens::Type(const std::string& typed) {
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] == '\b') {
+            if (m_Suggested) m_Name.clear();
+            if (!m_Name.empty()) m_Name.erase(LastCharacter(m_Name));
+        } else {
+            size_t end = i + 1;
+            while (end < typed.size() && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80)
+                ++end;
+            if (m_Suggested) m_Name.clear();
+            if (CharacterCount(m_Name) < kMaxNameLength) m_Name += typed.substr(i, end - i);
+            i = end - 1;
+        }
+        m_Suggested = false;
+        m_CaretClock = 0; // the caret stays on while typing
+    }
+}
+
+void GameServicesScreens::ShowName() {
+    m_CaretClock += Time::unscaledDeltaTime();
+    const bool caret = std::fmod(m_CaretClock, kCaretBlink) < kCaretBlink * 0.5f;
+    m_TxtName->text = m_Name + (caret ? "|" : "");
+    m_TxtName->color = m_Suggested ? kGold : kText;
+    if (m_BtnSignIn) m_BtnSignIn->setInteractable(!NameToSend().empty());
+}
+
+void GameServicesScreens::LateUpdate() {
+    if (!m_Asking || !Input::GetKeyDown(KeyCode::Return)) return;
+    // With the focus frame on a control, Enter is that control's press.
+    const MenuFocus* focus = MenuFocus::Instance();
+    if (focus && focus->focused()) return;
+    SignIn();
+}
+
 void GameServicesScreens::Update() {
     const GameServicesBoard& board = GameServicesBoard::Get();
     if (m_PnlSignIn) {
-        m_PnlSignIn->SetActive(board.nameWanted());
-        m_TxtName->text = SuggestedName();
+        const bool wanted = board.nameWanted();
+        if (wanted && !m_Asking)
+            OpenNameField();
+        else if (!wanted && m_Asking)
+            CloseNameField();
+        if (wanted) Type(Input::inputString());
+        m_PnlSignIn->SetActive(wanted);
+        ShowName();
     }
     if (m_PnlLeaderboard) {
         if (board.leaderboardShown && !m_ShownLeaderboard) FillLeaderboard();
@@ -77,11 +171,12 @@ GameServicesScreens* BuildGameServicesScreens(ScreenKit& kit, Transform* canvas)
     Transform* s = signIn->transform();
     kit.Card("Card", s, kCentre, {0, 0}, {1100, 640});
     kit.Label("TxtTitle", s, "SIGN IN", kHeadingSize, kCentre, {0, 230}, {900, 80});
-    kit.Label("TxtHint", s, "Pick a driver name for the leaderboard.", kBodySize, kCentre, {0, 150},
+    kit.Label("TxtHint", s, "Type a driver name for the leaderboard.", kBodySize, kCentre, {0, 150},
               {1000, 60}, TextAnchor::MiddleCenter, kTextDim);
-    Image* field = kit.Card("Name", s, kCentre, {-90, 30}, {640, 120}, kCardRaised, 24);
-    screens->m_TxtName = kit.Caption(field->gameObject(), "", kHeadingSize);
-    Button* shuffle = kit.TextButton("BtnShuffle", s, "SHUFFLE", kCentre, {340, 30}, {200, 120},
+    Image* field = kit.Card("Name", s, kCentre, {-110, 30}, {700, 120}, kCardRaised, 24);
+    screens->m_TxtName = kit.Label("TxtName", field->transform(), "", kNameSize, kCentre, {0, 0},
+                                   {652, 110}, TextAnchor::MiddleLeft);
+    Button* shuffle = kit.TextButton("BtnShuffle", s, "SHUFFLE", kCentre, {360, 30}, {200, 120},
                                      kNeutral, kSmallSize);
     ScreenKit::OnClick(shuffle, [ref] {
         if (GameServicesScreens* me = ref.get()) me->Shuffle();
@@ -91,9 +186,9 @@ GameServicesScreens* BuildGameServicesScreens(ScreenKit& kit, Transform* canvas)
     ScreenKit::OnClick(no, [] { GameServicesBoard::Get().AnswerName(std::nullopt); });
     Button* yes =
         kit.TextButton("BtnSignIn", s, "SIGN IN", kCentre, {220, -180}, {380, 130}, kPrimary);
+    screens->m_BtnSignIn = yes;
     ScreenKit::OnClick(yes, [ref] {
-        if (GameServicesScreens* me = ref.get())
-            GameServicesBoard::Get().AnswerName(me->SuggestedName());
+        if (GameServicesScreens* me = ref.get()) me->SignIn();
     });
     signIn->SetActive(false);
 

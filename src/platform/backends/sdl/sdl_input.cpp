@@ -2,6 +2,7 @@
 
 #include "platform/application.hpp"
 #include "platform/backends/sdl/sdl_window.hpp"
+#include "platform/input/input.hpp"
 #include "platform/input/input_feed.hpp"
 
 #include <SDL.h>
@@ -92,6 +93,8 @@ SdlInput::SdlInput(SdlWindow& window) : m_window(window) {
                 if (m_sensor) break;
             }
     }
+    // SDL starts with text input on; characters flow only while the game asks for them.
+    SDL_StopTextInput();
 }
 
 SdlInput::~SdlInput() {
@@ -257,8 +260,15 @@ void SdlInput::Handle(const SDL_Event& e, Requests& r) {
             break;
         }
         break;
+    case SDL_TEXTINPUT:
+        if (Input::textInputWanted()) InputFeed::Text(e.text.text);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        // A held Backspace repeats while text is typed.
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE &&
+            Input::textInputWanted())
+            InputFeed::Text("\b");
         if (e.key.repeat) break;
         const bool down = e.type == SDL_KEYDOWN;
         const KeyCode key = KeyFor(e.key.keysym.scancode);
@@ -399,8 +409,24 @@ SdlInput::Requests SdlInput::PollRequests() {
     return r;
 }
 
+void SdlInput::FollowTextInput() {
+    const bool wanted = Input::textInputWanted();
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
 SdlInput::Requests SdlInput::Poll(float frameSeconds) {
     Requests r;
+    // Before the first frame: the game's default steering depends on it.
+    if (!m_sensorTold) {
+        InputFeed::SetAccelerometerPresent(hasAccelerometer());
+        m_sensorTold = true;
+    }
+    FollowTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e))
         Handle(e, r);

@@ -1,7 +1,7 @@
 // SDL's events into the engine: keys, the mouse as finger 0 (its wheel as scroll notches),
 // touchscreen fingers (the first of them also drives the pointer, as the mouse does), gamepads and
-// the accelerometer into the Input feed; focus into Application; and what the desktop loop
-// itself acts on (quit, F11, F12, resizes).
+// the accelerometer, and text typed while the game wants it, into the Input feed; focus into
+// Application; and what the desktop loop itself acts on (quit, F11, F12, resizes).
 //
 // Without a real accelerometer one is emulated: Left/Right (or A/D) ease its x toward -0.5 or
 // +0.5 and back to 0 on release, and a gamepad's left stick sets it directly. Gamepads also
@@ -37,6 +37,8 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     // Takes every pending SDL event, then moves the emulated accelerometer on by the frame.
+    // Before that, SDL's text input follows what the game wants (Input::BeginTextInput), and
+    // the first poll tells the game whether there is an accelerometer.
     Requests Poll(float frameSeconds);
     // Takes every pending SDL event for the loop's own requests only (quit, F11, F12,
     // resizes): nothing reaches the game, which a recording is driving.
@@ -62,6 +64,7 @@ private:
     void OpenPad(int deviceIndex);
     int FingerFor(std::int64_t touchId, std::int64_t fingerId, bool create);
     void PointerFinger(std::uint32_t sdlEventType, int finger, Vector2 screenPos);
+    void FollowTextInput();
 
     SdlWindow& m_window;
     void* m_sensor = nullptr;
@@ -75,5 +78,6 @@ private:
     float m_stick = 0.0f;
     Vector3 m_sensorValue{0, 0, 0};
     bool m_sensorSeen = false;
+    bool m_sensorTold = false;
     std::optional<Vector3> m_tiltWritten; // the last acceleration this input wrote
 };
