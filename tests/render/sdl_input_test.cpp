@@ -353,3 +353,25 @@ TEST(SdlWindowTest, NoDisplaySaysHowToRunWithoutOne) {
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(error, kNoDisplayMessage);
 }
+
+// The offscreen driver, like an X server without a window manager, carries out no full-screen
+// request: SDL then reports the desktop's size while the window keeps its own. The game lays out
+// for the window it really has, and the window comes back as it was.
+TEST_F(SdlInputTest, FullScreenFollowsTheSizeTheWindowReallyHas) {
+    const int asked = window->pixelWidth();
+    ASSERT_EQ(asked, 640);
+    for (bool on : {true, false, true, false}) {
+        SCOPED_TRACE(on ? "full screen" : "windowed");
+        window->SetFullscreen(on);
+        EXPECT_EQ(window->fullscreen(), on);
+        EXPECT_EQ(window->pixelWidth(), 640);
+        EXPECT_EQ(window->pixelHeight(), 360);
+        EXPECT_EQ(window->windowWidth(), 640);
+        // The pointer maps onto the pixels the window has.
+        EXPECT_EQ(input->ToScreen(320, 90), Vector2(320, 270));
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->handle(), &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+}

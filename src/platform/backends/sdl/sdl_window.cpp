@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL_syswm.h>
+#include <epoxy/egl.h>
+#include <epoxy/glx.h>
+#endif
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -40,6 +46,38 @@ bool StartVideo(std::string& error, bool& offscreen) {
     }
     offscreen = invisible;
     return true;
+}
+
+// The size of the GL surface drawn into, asked of EGL or GLX. SDL reports the size it last
+// asked for: after a full-screen request that nothing carried out (an X server without a window
+// manager, the offscreen driver) that is the desktop's size, while the window is as it was.
+bool SurfaceSize(SDL_Window* window, int& width, int& height) {
+#ifndef __EMSCRIPTEN__
+    if (epoxy_has_egl()) {
+        const EGLDisplay display = eglGetCurrentDisplay();
+        const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+        if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE)
+            return eglQuerySurface(display, surface, EGL_WIDTH, &width) &&
+                   eglQuerySurface(display, surface, EGL_HEIGHT, &height) && width > 0 &&
+                   height > 0;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        Display* display = glXGetCurrentDisplay();
+        const GLXDrawable drawable = glXGetCurrentDrawable();
+        if (!display || !drawable) return false;
+        unsigned int w = 0, h = 0;
+        glXQueryDrawable(display, drawable, GLX_WIDTH, &w);
+        glXQueryDrawable(display, drawable, GLX_HEIGHT, &h);
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return width > 0 && height > 0;
+    }
+#else
+    (void)window, (void)width, (void)height;
+#endif
+    return false;
 }
 } // namespace
 
@@ -89,6 +127,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         SDL_GL_SetSwapInterval(0);
     }
     w->m_fullscreen = options.fullscreen;
+    w->m_windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
     w->RefreshSize();
     return w;
 }
@@ -108,8 +147,19 @@ void SdlWindow::Swap() {
 
 void SdlWindow::SetFullscreen(bool on) {
     if (on == m_fullscreen) return;
+    if (on) {
+        RefreshSize();
+        SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+        m_windowed.w = m_windowWidth;
+        m_windowed.h = m_windowHeight;
+    }
     if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         m_fullscreen = on;
+    if (!on && !m_fullscreen) {
+        // Back to the window it was: SDL may still hold the desktop's size it asked for.
+        SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+        SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+    }
     RefreshSize();
 }
 
@@ -119,6 +169,16 @@ void SdlWindow::RefreshSize() {
     if (m_pixelWidth <= 0 || m_pixelHeight <= 0) {
         m_pixelWidth = m_windowWidth;
         m_pixelHeight = m_windowHeight;
+    }
+    int width = 0, height = 0;
+    if (SurfaceSize(m_window, width, height) &&
+        (width != m_pixelWidth || height != m_pixelHeight)) {
+        // The window's own coordinates (the pointer's) keep their ratio to its pixels.
+        m_windowWidth = static_cast<int>(std::lround(1.0 * m_windowWidth * width / m_pixelWidth));
+        m_windowHeight =
+            static_cast<int>(std::lround(1.0 * m_windowHeight * height / m_pixelHeight));
+        m_pixelWidth = width;
+        m_pixelHeight = height;
     }
     SDL_DisplayMode mode{};
     m_refreshRate = SDL_GetWindowDisplayMode(m_window, &mode) == 0 ? mode.refresh_rate : 0;

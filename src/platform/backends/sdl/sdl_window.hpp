@@ -29,12 +29,16 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void Swap();
+    // Full screen on the desktop's display, or back to the window as it was. Either way the
+    // sizes below are those the window then really has, which without a window manager is
+    // the window as it was.
     void SetFullscreen(bool on);
     bool fullscreen() const { return m_fullscreen; }
     void ToggleFullscreen() { SetFullscreen(!m_fullscreen); }
 
     // Reads the sizes and the display's rate again (after a resize or a move to another
-    // display).
+    // display): the GL surface's own sizes, where SDL would report a size the window was asked
+    // for but did not take.
     void RefreshSize();
     // The framebuffer in pixels, and the window in the desktop's coordinates (they differ on
     // high-DPI displays).
@@ -64,4 +68,7 @@ private:
     bool m_offscreen = false;
     int m_pixelWidth = 0, m_pixelHeight = 0, m_windowWidth = 0, m_windowHeight = 0;
     int m_refreshRate = 0;
+    struct Place {
+        int x = 0, y = 0, w = 0, h = 0;
+    } m_windowed; // where and how big the window was before full screen
 };
