@@ -141,6 +141,23 @@ try {
     await shot(page, '09-after-reload');
   });
 
+  await step('a second visit loads offline', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitFor(page, 'the page\'s files kept', () => page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = names.length ? await caches.open(names[0]) : null;
+      return !!(cache && await cache.match('lanerush.wasm') && await cache.match('lanerush.data'));
+    }), 30);
+    await browser.context.setOffline(true);
+    try {
+      await page.reload();
+      await waitFor(page, 'the start menu offline', (s) => s.menu === 'Start', 90);
+      await shot(page, '10-offline');
+    } finally {
+      await browser.context.setOffline(false);
+    }
+  });
+
   await step('no error in the browser\'s console', async () => {
     expect(errors.length === 0, errors.join('\n'));
   });
@@ -160,14 +177,14 @@ if (!failed) {
     const card = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
     await step('a portrait phone sees the turn card', async () => {
       await waitFor(page, 'the start menu', (s) => s.menu === 'Start', 90);
-      await shot(page, '10-phone-portrait');
+      await shot(page, '11-phone-portrait');
       expect((await card()) !== 'none', 'no turn card in portrait');
     });
     await step('turned to landscape, the canvas fills the screen at the pixel ratio', async () => {
       await page.setViewportSize({ width: 844, height: 390 });
       await page.waitForTimeout(1200);
       await clearStartMenu(page, hands);
-      await shot(page, '11-phone-landscape');
+      await shot(page, '12-phone-landscape');
       expect((await card()) === 'none', 'the turn card stays in landscape');
       const [w, h, cssW, cssH, ratio] = await page.evaluate(() => [Module.canvas.width,
         Module.canvas.height, innerWidth, innerHeight, devicePixelRatio]);
@@ -186,11 +203,11 @@ if (!failed) {
       await tilt(cdp, 35);
       await page.waitForTimeout(1500);
       const right = (await state(page)).car_x;
-      await shot(page, '12-tilt-right');
+      await shot(page, '13-tilt-right');
       await tilt(cdp, -35);
       await page.waitForTimeout(2500);
       const left = (await state(page)).car_x;
-      await shot(page, '13-tilt-left');
+      await shot(page, '14-tilt-left');
       expect(right > level + 0.5, `tilting right moved the car from ${level} to ${right}`);
       expect(left < right - 0.5, `tilting left moved the car from ${right} to ${left}`);
     });
