@@ -48,8 +48,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   };
 
-  Module.publishState = function (json) {
+  // The state after each frame, and the milliseconds the game's own work took in it.
+  Module.publishState = function (json, frameMs) {
     page.stateJson = json;
+    page.frameWork = page.frameWork || [];
+    page.frameWork.push(frameMs);
+    if (page.frameWork.length > 600) page.frameWork.shift();
     if (page.firstFrameAt === undefined) {
       page.firstFrameAt = performance.now();
       document.body.classList.add('running');

@@ -45,7 +45,8 @@ namespace {
 constexpr const char* kDataDir = "/data";
 
 EM_JS(void, ShowProblem, (const char* text), { Module.showProblem(UTF8ToString(text)); });
-EM_JS(void, PublishState, (const char* json), { Module.publishState(UTF8ToString(json)); });
+EM_JS(void, PublishState, (const char* json, double frameMs),
+      { Module.publishState(UTF8ToString(json), frameMs); });
 EM_JS(void, KeepSaves, (), { Module.keepSaves(); });
 EM_JS(void, ShowClosed, (), { Module.showClosed(); });
 
@@ -60,6 +61,10 @@ struct Page {
     unsigned seed = 1;
     int frames = 0;
     double last = 0;
+    // Frames since the pace was last looked at, and when that was (seconds).
+    int paceFrames = 0;
+    double paceSince = 0;
+    bool fixedRatio = false;
     // The saves file as last written back (size and time), to see a new save.
     long long savedSize = -1;
     double savedTime = -1;
@@ -83,6 +88,19 @@ std::map<std::string, std::string> Arguments(int argc, char** argv) {
 std::string Get(const std::map<std::string, std::string>& args, const std::string& key) {
     const auto it = args.find(key);
     return it == args.end() ? std::string() : it->second;
+}
+
+// A device that cannot hold this many frames a second draws fewer pixels.
+constexpr double kSlowFps = 25;
+constexpr double kPaceSeconds = 2;
+
+void KeepPace(Page& p, double now) {
+    if (p.fixedRatio) return;
+    if (p.paceFrames++ == 0) p.paceSince = now;
+    if (now - p.paceSince < kPaceSeconds) return;
+    const double fps = (p.paceFrames - 1) / (now - p.paceSince);
+    p.paceFrames = 0;
+    if (fps < kSlowFps) p.window->DrawFewerPixels();
 }
 
 // Writes the saves back to IndexedDB when the file changed since the last time.
@@ -120,17 +138,23 @@ void Frame() {
     }
     if (Screen::fullScreen() != p.window->fullscreen())
         p.window->SetFullscreen(Screen::fullScreen());
+    KeepPace(p, now);
     p.window->RefreshSize();
     Screen::SetSize(p.window->pixelWidth(), p.window->pixelHeight());
 
+    const double began = emscripten_get_now();
     p.engine->Frame(static_cast<float>(dt));
+    const double frameMs = emscripten_get_now() - began;
     p.tracker.AfterFrame();
     ++p.frames;
-    // The headless summary, and where the car is across the road (tests of steering read it).
+    // The headless summary, where the car is across the road (tests of steering read it) and the
+    // drawing pixels per CSS pixel.
     std::string state = p.tracker.Finish(p.seed, p.frames).ToJson();
     state.pop_back();
-    state += ", \"car_x\": " + Format::Shortest(CarX()) + "}";
-    PublishState(state.c_str());
+    state += ", \"car_x\": " + Format::Shortest(CarX()) +
+             ", \"pixel_ratio\": " + Format::Shortest(static_cast<float>(p.window->pixelRatio())) +
+             "}";
+    PublishState(state.c_str(), frameMs);
     KeepNewSaves(p);
 }
 
@@ -206,6 +230,15 @@ int main(int argc, char** argv) {
 
     std::string error;
     page->window = WebWindow::Open("#canvas", error);
+    // ?pixel-ratio=R draws R pixels per CSS pixel whatever the pace (for measuring).
+    if (const std::string r = Get(args, "pixel-ratio"); !r.empty() && page->window) {
+        double ratio = 0;
+        if (Format::FromChars(r.data(), r.data() + r.size(), ratio).ec == std::errc() &&
+            ratio > 0) {
+            page->window->SetPixelRatioCap(ratio);
+            page->fixedRatio = true;
+        }
+    }
     // Multisampling on a software rasteriser doubles the frame, as on the desktop.
     if (page->window && page->window->softwareRenderer()) setenv("LANERUSH_MSAA", "0", 0);
     if (page->window) page->renderer = GlRenderer::Create(&error);

@@ -68,9 +68,10 @@ try {
   });
 
   // A drive in two-way traffic at density 12, the autopilot at the wheel.
-  await page.goto(server.url + '?quick-run&traffic=two-way&density=12&autopilot&seed=1');
+  await page.goto(server.url + '?quick-run&traffic=two-way&density=12&autopilot&seed=1&pixel-ratio=1');
   await waitFor(page, 'the drive', (s) => s.menu === 'Playing' && s.state === 'PLAYING', 120);
   await page.waitForTimeout(2000);
+  await page.evaluate(() => { window.lanerush.frameWork = []; });
   const webFrame = await page.evaluate((seconds) => new Promise((resolve) => {
     const times = [];
     let last = performance.now();
@@ -82,7 +83,9 @@ try {
     }
     requestAnimationFrame(tick);
   }), frameSeconds);
+  const work = await page.evaluate(() => window.lanerush.frameWork.slice());
   await browser.close();
+  const workMs = work.reduce((a, b) => a + b, 0) / Math.max(1, work.length);
   const sorted = webFrame.slice(1).sort((a, b) => a - b);
   const webMs = sorted.reduce((a, b) => a + b, 0) / sorted.length;
   const p95 = sorted[Math.floor(sorted.length * 0.95)];
@@ -98,6 +101,7 @@ try {
   row('frame, 1280x720 two-way density 12 (mean)', `${webMs.toFixed(1)} ms`,
     `<= ${(2 * deskMs).toFixed(1)} ms (2x desktop)`, webMs <= 2 * deskMs);
   row('  the same, 95th percentile', `${p95.toFixed(1)} ms`, '', true);
+  row('  of which the game\'s own work (wasm)', `${workMs.toFixed(1)} ms`, '', true);
   row('  frames per second', `${(1000 / webMs).toFixed(1)}`, '>= 30 (goal)', 1000 / webMs >= 30);
   row('desktop offscreen frame, the same drive', `${deskMs.toFixed(1)} ms`, '(for the comparison)', true);
 } catch (e) {

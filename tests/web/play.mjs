@@ -186,10 +186,12 @@ if (!failed) {
       await clearStartMenu(page, hands);
       await shot(page, '12-phone-landscape');
       expect((await card()) === 'none', 'the turn card stays in landscape');
-      const [w, h, cssW, cssH, ratio] = await page.evaluate(() => [Module.canvas.width,
+      // At the device's ratio, capped at 2, and lower only while frames come too slowly.
+      const [w, h, cssW, cssH, device] = await page.evaluate(() => [Module.canvas.width,
         Module.canvas.height, innerWidth, innerHeight, devicePixelRatio]);
-      const wanted = Math.min(ratio, 2);
-      expect(Math.abs(w - cssW * wanted) <= 1 && Math.abs(h - cssH * wanted) <= 1,
+      const ratio = (await state(page)).pixel_ratio;
+      expect(ratio >= 1 && ratio <= Math.min(device, 2), `drawing at ratio ${ratio} on a ${device} screen`);
+      expect(Math.abs(w - cssW * ratio) <= 1 && Math.abs(h - cssH * ratio) <= 1,
         `the canvas is ${w}x${h} in a ${cssW}x${cssH} window at ratio ${ratio}`);
     });
     await step('tilt steering follows the device orientation', async () => {

@@ -72,6 +72,12 @@ bool WebWindow::RefreshSize() {
     return true;
 }
 
+bool WebWindow::DrawFewerPixels() {
+    if (m_ratio <= 1.0) return false;
+    m_ratioCap = std::max(1.0, m_ratio * 0.8);
+    return true;
+}
+
 float WebWindow::dpi() const {
     return static_cast<float>(96.0 * emscripten_get_device_pixel_ratio());
 }

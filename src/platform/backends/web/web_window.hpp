@@ -23,8 +23,11 @@ public:
     double cssHeight() const { return m_cssHeight; }
     // Pixels per inch, from the device pixel ratio (a CSS inch is 96 CSS pixels).
     float dpi() const;
-    // The most drawing-buffer pixels per CSS pixel; a slow device draws fewer.
+    // The most drawing-buffer pixels per CSS pixel (2 at first).
     void SetPixelRatioCap(double cap) { m_ratioCap = cap; }
+    // Says the last frames came too slowly: the ratio steps down by a fifth, to one drawing
+    // pixel per CSS pixel at the least. False when it is there already.
+    bool DrawFewerPixels();
     double pixelRatio() const { return m_ratio; }
 
     // Whether the browser draws with a software rasteriser (SwiftShader, llvmpipe): the
