@@ -2,7 +2,9 @@
 // gave when it was recorded. A difference means the game behaves differently now.
 #include "app/command_line.hpp"
 #include "app/replay.hpp"
+#include "game_flow/device_clock.hpp"
 #include "game_flow/global_info.hpp"
+#include "platform/prefs.hpp"
 #include "scene/content.hpp"
 #include "support/game_state.hpp"
 #include "support/run_game.hpp"
@@ -206,4 +208,37 @@ TEST_F(ReplayFilesTest, ARecordingThatCannotBeWrittenSaysWhyAndLeavesNothing) {
     }
     EXPECT_FALSE(fs::exists(full));
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// The clock a recording starts from is the one its session played on: an autopilot session
+// keeps a clock of its own (the day after the saved daily record), a quick run the device's.
+TEST_F(ReplayFilesTest, ARecordingKeepsTheClockItsSessionPlayedOn) {
+    const std::string data = (m_dir / "data").string(), file = (m_dir / "s.replay").string();
+    PlayerPrefs::Open((m_dir / "data" / "prefs.sqlite3").string());
+    PlayerPrefs::SetString("DailyRewardTime", "5:3:2026,7:8:9,2");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    const GameResult session = RunGame({"--headless", "--autopilot", "--frames", "30", "--summary",
+                                        "json", "--data-dir", data, "--record", file});
+    ASSERT_EQ(session.code, 0) << session.err;
+    std::string error;
+    std::optional<Replay> replay = ParseReplay(ReadText(file), error);
+    ASSERT_TRUE(replay) << error;
+    const LocalDateTime& c = replay->clock;
+    EXPECT_EQ(std::vector<int>({c.year, c.month, c.day, c.hour, c.minute, c.second}),
+              std::vector<int>({2026, 3, 6, 7, 8, 9}));
+
+    const LocalDateTime before = DeviceClock::LocalNow();
+    ASSERT_EQ(RunGame({"--headless", "--quick-run", "--frames", "5", "--data-dir", data, "--record",
+                       file})
+                  .code,
+              0);
+    const LocalDateTime after = DeviceClock::LocalNow();
+    replay = ParseReplay(ReadText(file), error);
+    ASSERT_TRUE(replay) << error;
+    auto key = [](const LocalDateTime& t) {
+        return std::vector<int>({t.year, t.month, t.day, t.hour, t.minute, t.second});
+    };
+    EXPECT_LE(key(before), key(replay->clock));
+    EXPECT_LE(key(replay->clock), key(after));
 }

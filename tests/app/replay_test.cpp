@@ -74,7 +74,11 @@ void ExpectSame(const Replay& a, const Replay& b) {
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.session, b.session);
     EXPECT_EQ(a.options, b.options);
-    EXPECT_EQ(a.clock.year * 100 + a.clock.month, b.clock.year * 100 + b.clock.month);
+    EXPECT_EQ(a.clock.year, b.clock.year);
+    EXPECT_EQ(a.clock.month, b.clock.month);
+    EXPECT_EQ(a.clock.day, b.clock.day);
+    EXPECT_EQ(a.clock.hour, b.clock.hour);
+    EXPECT_EQ(a.clock.minute, b.clock.minute);
     EXPECT_EQ(a.clock.second, b.clock.second);
     EXPECT_EQ(a.prefs, b.prefs);
     ASSERT_EQ(a.frames.size(), b.frames.size());
@@ -124,6 +128,49 @@ TEST(ReplayFormat, EveryItemReadsBackExactly) {
     ExpectSame(sample, *back);
     EXPECT_EQ(WriteReplay(*back), text);
     EXPECT_EQ(Resealed(text), text); // the test's own sealing agrees with the writer's
+}
+
+// A window's frames differ in length from one to the next, and quiet stretches of one length
+// are packed into one line: every frame must come back with its own length and its own input.
+TEST(ReplayFormat, FramesOfDifferentLengthsAndTheirInputReadBackFrameForFrame) {
+    const float a = 1.0f / 60.0f, b = 0.0331f, c = 0.0172f;
+    const std::vector<std::pair<float, bool>> frames = {
+        {a, false}, {a, false}, {b, false}, {a, false}, {a, true},  {a, false}, {c, false},
+        {c, false}, {c, true},  {c, true},  {b, false}, {b, false}, {b, false}, {a, false}};
+    Replay r = Sample();
+    r.frames.clear();
+    for (const auto& [seconds, key] : frames) {
+        ReplayFrame f{seconds, {}};
+        if (key) {
+            ReplayEvent e;
+            e.input = FedInput{FedInput::Kind::Key, static_cast<int>(KeyCode::Space), {}, true};
+            f.events.push_back(e);
+        }
+        r.frames.push_back(f);
+    }
+    const std::string text = WriteReplay(r);
+    std::string error;
+    std::optional<Replay> back = ParseReplay(text, error);
+    ASSERT_TRUE(back) << error << "\n" << text;
+    ExpectSame(r, *back);
+    EXPECT_NE(text.find("frames 2 "), std::string::npos) << "quiet stretches are not packed";
+}
+
+// Every field of the clock a recording starts from, each alone distinguishable from the others.
+TEST(ReplayFormat, TheClockReadsBackFieldForField) {
+    const LocalDateTime clocks[] = {{2026, 3, 4, 5, 6, 7},
+                                    {2027, 12, 31, 23, 59, 59},
+                                    {2028, 2, 29, 0, 0, 0},
+                                    {2026, 1, 1, 12, 30, 45},
+                                    {9999, 11, 10, 9, 8, 1}};
+    for (const LocalDateTime& clock : clocks) {
+        Replay r = Sample();
+        r.clock = clock;
+        std::string error;
+        std::optional<Replay> back = ParseReplay(WriteReplay(r), error);
+        ASSERT_TRUE(back) << error;
+        ExpectSame(r, *back);
+    }
 }
 
 TEST(ReplayFormat, DamagedFilesAreRefusedSayingWhere) {
