@@ -62,7 +62,8 @@ TEST_F(MenuBannersTest, EachMenuShowsHidesOrLeavesEachBanner) {
     for (const auto& c : cases) {
         // From both banners on and from both off, so that leaving one alone shows too.
         for (bool before : {true, false}) {
-            SCOPED_TRACE(std::string(MenuName(c.menu)) + (before ? ", both shown" : ", both hidden"));
+            SCOPED_TRACE(std::string(MenuName(c.menu)) +
+                         (before ? ", both shown" : ", both hidden"));
             before ? ads->ShowBanner() : ads->HideBanner();
             before ? ads->ShowBannerQuit() : ads->HideBannerQuit();
             ASSERT_EQ(top->visible, before);
