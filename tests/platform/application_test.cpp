@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,9 +96,12 @@ TEST_F(ApplicationTest, DesktopOpenPassesTheAddressAsOneArgument) {
     ASSERT_TRUE(opened);
     EXPECT_TRUE(Application::openedUrls().empty());
 
-    // The child runs on its own; wait for it (bounded) rather than for a fixed time.
-    for (int i = 0; i < 500 && !fs::exists(out); ++i)
+    // The child runs on its own: wait for what it writes, for as long as a machine loaded many
+    // times over may take to start a shell, rather than for a fixed time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(out)) << "xdg-open was never started";
     std::ifstream in(out);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(text, "1\n" + url + "\n");

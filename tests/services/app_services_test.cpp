@@ -6,6 +6,7 @@
 #include "services/app_services_manager.hpp"
 #include "support/test_scene.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -86,8 +87,9 @@ TEST_F(AppServicesTest, ProblemsAreSaidAndTheGameGoesOn) {
     auto* manager =
         h->scene().CreateGameObject("AppServicesManager")->AddComponent<AppServicesManager>();
     Step();
-    // The check runs on its own thread: wait for it in real time, generously for a busy machine.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The check runs on its own thread: wait for it in real time, generously for a machine
+    // loaded many times over.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!manager->m_App && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Step();
