@@ -7,6 +7,9 @@
 #   3. SOAK_KILLS sessions that save, killed with SIGKILL at a random moment: every time the
 #      store must open in the game without a notice, pass `pragma integrity_check`, and hold
 #      values no older than the last session that finished.
+#   4. SOAK_LOCKS times a whole-game session on a folder and a second game of each kind on the
+#      same folder, which must be refused in one line with exit code 2; then the first is
+#      killed with SIGKILL and a game on the folder must start at once (no stale lock).
 # Any crash, sanitizer finding or broken store makes it exit 1.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +20,8 @@ GAME_SECONDS=${SOAK_GAME_SECONDS:-3600}
 SESSIONS=${SOAK_SESSIONS:-1000}
 SESSION_SECONDS=${SOAK_SESSION_SECONDS:-60}
 KILLS=${SOAK_KILLS:-200}
-PARTS=${SOAK_PARTS:-"sanitizers sessions kills"}
+LOCKS=${SOAK_LOCKS:-50}
+PARTS=${SOAK_PARTS:-"sanitizers sessions kills locks"}
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
@@ -135,6 +139,50 @@ kills() {
         "$broken stores broken or older than the last finished save"
 }
 
+locks() {
+    local game=$BUILD/lanerush refused=0 unrefused=0 restarted=0
+    local dir=$TMP/lock
+    for ((i = 1; i <= LOCKS; i++)); do
+        rm -rf "$dir"
+        "$game" --headless --autopilot --sim-seconds 1000000 --seed "$i" --data-dir "$dir" \
+            >/dev/null 2>&1 &
+        local pid=$!
+        # The store opens once the folder is held.
+        for ((w = 0; w < 600; w++)); do
+            [ -f "$dir/prefs.sqlite3" ] && break
+            sleep 0.05
+        done
+        sleep "$(awk -v s="$i" 'BEGIN { srand(s); printf "%.3f", rand() * 0.5 }')"
+        local second
+        for second in "--headless --quick-run --frames 60" "--headless --autopilot --frames 60" \
+            "--headless --frames 60"; do
+            # shellcheck disable=SC2086
+            "$game" $second --data-dir "$dir" >"$TMP/second.out" 2>"$TMP/second.err"
+            local code=$?
+            if [ $code -eq 2 ] && [ "$(wc -l <"$TMP/second.err")" -eq 1 ] &&
+                grep -q "another Lane Rush game" "$TMP/second.err"; then
+                refused=$((refused + 1))
+            else
+                unrefused=$((unrefused + 1))
+                echo "soak: lock $i: '$second' beside a game on its folder: exit $code," \
+                    "$(head -2 "$TMP/second.err")" >&2
+            fi
+        done
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        if "$game" --headless --quick-run --frames 60 --data-dir "$dir" >/dev/null 2>"$TMP/after.err"; then
+            restarted=$((restarted + 1))
+        else
+            unrefused=$((unrefused + 1))
+            echo "soak: lock $i: no game starts after the first was killed: $(head -1 "$TMP/after.err")" >&2
+        fi
+    done
+    broken=$((broken + unrefused))
+    echo "soak: $LOCKS games killed while a second game of each of 3 kinds tried their folder:" \
+        "$refused refused in one line with exit 2, $unrefused not," \
+        "$restarted started at once after the kill"
+}
+
 for part in $PARTS; do "$part"; done
-echo "soak: crashes $crashes, sanitizer findings $findings, broken stores $broken"
+echo "soak: crashes $crashes, sanitizer findings $findings, broken stores or locks $broken"
 [ $crashes -eq 0 ] && [ $findings -eq 0 ] && [ $broken -eq 0 ]
