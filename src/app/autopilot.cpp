@@ -312,7 +312,7 @@ void Autopilot::ChooseLane() {
 }
 
 template <class Allowed> void Autopilot::ClosePass(int own, const Allowed& allowed) {
-    if (m_leanSide != 0) return;
+    if (m_leanSide != 0 || !m_closePasses) return;
     // Now and then, overtaking a car in the next lane, shave past it for the cash.
     for (int side : {-1, 1}) {
         const int lane = own + side;

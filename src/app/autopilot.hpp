@@ -19,7 +19,12 @@ class Button;
 
 class Autopilot : public ComponentOf<Autopilot> {
 public:
-    explicit Autopilot(uint32_t seed = 1) : m_random(seed) { m_untilLapse = NextLapse(); }
+    // Without `closePasses` it keeps to the lane centres: the passes it meets are the ones any
+    // driver meets (the close-call figures compare the two).
+    explicit Autopilot(uint32_t seed = 1, bool closePasses = true)
+        : m_random(seed), m_closePasses(closePasses) {
+        m_untilLapse = NextLapse();
+    }
 
     void Update() override;
 
@@ -65,6 +70,7 @@ private:
     void Hold(Button* button, bool& held, bool down);
 
     std::mt19937 m_random;
+    bool m_closePasses = true;
     float m_targetX = 0.0f;
     int m_targetLane = -1;
     std::array<float, 4> m_gap{1000, 1000, 1000, 1000}; // metres from the own front to a car ahead

@@ -108,6 +108,8 @@ int RunDesktopLoop(const DesktopLoopOptions& options, SceneBuilder builder) {
         SdlInput input(*window);
         Engine engine;
         engine.SetRenderer(renderer.get());
+        // A recording played brings its own device, told before the scene was built.
+        if (!SessionTape::Playing()) SessionTape::TellAccelerometer(input.hasAccelerometer());
         engine.Load(std::move(builder));
 
         FramePacer pacer;

@@ -161,6 +161,8 @@ int RunFramesHeadless(SceneBuilder builder, const SessionFrames& frames) {
 QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options,
                             const FrameRunner& runFrames, int* exitCode) {
     Engine::ResetRunState();
+    // Headless, the device is a phone: the autopilot tilts it.
+    SessionTape::TellAccelerometer(true);
     Application::SetHeadless(true);
     AudioSystem::Get().SetDevice(nullptr);
     Random::InitState(options.seed);

@@ -613,6 +613,23 @@ bool SessionTape::Recording() {
     return g_tape && g_tape->m_recorder;
 }
 
+void SessionTape::TellAccelerometer(bool present) {
+    if (g_tape && g_tape->m_replay) {
+        // Recordings made before the device said so played on a phone's defaults.
+        present = true;
+        if (!g_tape->m_replay->frames.empty())
+            for (const ReplayEvent& e : g_tape->m_replay->frames.front().events)
+                if (e.kind == ReplayEvent::Kind::Input &&
+                    e.input.kind == FedInput::Kind::Accelerometer)
+                    present = e.input.down;
+        InputFeed::SetAccelerometerPresent(present);
+        return;
+    }
+    BeginCapture();
+    InputFeed::SetAccelerometerPresent(present);
+    EndCapture();
+}
+
 bool SessionTape::WindowSession() {
     if (!g_tape) return false;
     const Replay& r = g_tape->m_replay ? *g_tape->m_replay : g_tape->m_recorder->replay();

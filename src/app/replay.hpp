@@ -143,6 +143,10 @@ public:
     static void OpenPrefs();
     // A session that keeps a clock of its own notes its start in the recording.
     static void NoteClock(LocalDateTime start);
+    // Tells the game whether the device has an accelerometer before the scene is loaded (the
+    // start-up's saved defaults depend on it): playing back, as recorded; otherwise `present`,
+    // noted in a recording's first frame.
+    static void TellAccelerometer(bool present);
 
 private:
     const Replay* m_replay;

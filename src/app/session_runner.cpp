@@ -93,6 +93,8 @@ LocalDateTime SessionStartClock() {
 SessionSummary RunSession(const GameContent& content, const SessionOptions& options,
                           const FrameRunner& runFrames, int* exitCode) {
     Engine::ResetRunState();
+    // Headless, the device is a phone: the autopilot tilts it.
+    SessionTape::TellAccelerometer(true);
     Application::SetHeadless(true);
     AudioSystem::Get().SetDevice(nullptr);
     Random::InitState(options.seed);

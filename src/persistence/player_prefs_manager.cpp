@@ -5,6 +5,7 @@
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
 #include "persistence/car_info_record.hpp"
+#include "platform/input.hpp"
 #include "platform/prefs.hpp"
 #include "player_car/car_manager.hpp"
 #include "world/environment_manager.hpp"
@@ -150,8 +151,11 @@ void PlayerPrefsManager::GetPlayerPrefsData(enumPlayerPrefsData key) {
         GlobalInfo::g_SoundVolume = PlayerPrefs::GetFloat(name, 0.75f);
         break;
     case K::SteerControl:
-        GlobalInfo::g_SteerControl = static_cast<enumSteeringControls>(
-            PlayerPrefs::GetInt(name, static_cast<int>(enumSteeringControls::TiltControls)));
+        // Tilting steers only a device that feels it: elsewhere a fresh install has buttons.
+        GlobalInfo::g_SteerControl = static_cast<enumSteeringControls>(PlayerPrefs::GetInt(
+            name, static_cast<int>(Input::accelerometerPresent()
+                                       ? enumSteeringControls::TiltControls
+                                       : enumSteeringControls::ButtonControls)));
         break;
     case K::AccelerateControl:
         GlobalInfo::g_AccelerationControl = static_cast<enumAccelerationControls>(

@@ -40,11 +40,13 @@ struct TrafficContent {
 
 // The close-call zone: a slab just off the car's end that passes the player last, this far
 // from the bumper, this deep along the road, reaching this far beyond each side of the body. A
-// close call is a pass with the two cars' sides less than the reach apart: closer than two cars
-// centred in neighbouring lanes (0.3 to 0.5 m), so the player must shave past.
+// close call is a pass with the two cars' sides less than the reach apart. Lanes are 2.2 m
+// apart and bodies 1.7 to 2.1 m wide, so two cars centred in neighbouring lanes pass 0.13 to
+// 0.49 m apart: every pass of a car in the next lane counts, one two lanes away (2.3 m or more)
+// never does.
 inline constexpr float kCloseCallGap = 0.05f;
 inline constexpr float kCloseCallDepth = 1.0f;
-inline constexpr float kCloseCallSideReach = 0.2f;
+inline constexpr float kCloseCallSideReach = 0.55f;
 
 // Reads [[same_way]] and [[oncoming]] tables; throws ContentError naming file, line and key.
 TrafficContent LoadTrafficContent(const std::filesystem::path& file);

@@ -7,6 +7,7 @@
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
 #include "platform/format.hpp"
+#include "platform/input.hpp"
 #include "platform/prefs.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/ui.hpp"
@@ -50,6 +51,7 @@ TEST_P(DriveTest, AMinuteBehavesAsTheRulesSay) {
     const GameContent content = LoadGameContent(DefaultContentDir());
     h = std::make_unique<Harness>(
         [&](Scene& scene) {
+            InputFeed::SetAccelerometerPresent(true); // a phone
             BuildGameScene(scene, content);
             scene.CreateGameObject("Autopilot")->AddComponent<Autopilot>(5);
         },

@@ -1,6 +1,7 @@
 // The saved state across launches: real SQLite files in a private folder, the store closed and
 // opened again between launches as the game does at exit and start.
 #include "game_flow/device_clock.hpp"
+#include "platform/input.hpp"
 #include "platform/prefs.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/screen.hpp"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <unistd.h>
 
@@ -54,6 +56,7 @@ protected:
         ResetGameState();
         PlayerPrefs::Open(File());
         h = std::make_unique<Harness>([this](Scene& scene) {
+            InputFeed::SetAccelerometerPresent(m_accelerometer);
             BuildTestScene(scene, t);
             // Bare records: only their types and locks are saved state.
             world =
@@ -112,6 +115,7 @@ protected:
     Car& Car1() { return *t.cars->m_CarsList[1]; }
 
     std::shared_ptr<ManualClock> clock;
+    bool m_accelerometer = false; // whether the device launched on has one
     std::unique_ptr<Harness> h;
     TestScene t;
     EnvironmentManager* world = nullptr;
@@ -120,13 +124,39 @@ private:
     std::filesystem::path m_dir;
 };
 
+TEST_F(PrefsLaunchTest, AFreshInstallTiltsOnlyWithAnAccelerometerAndASavedModeStands) {
+    const struct {
+        bool accelerometer;
+        std::optional<int> saved;
+        enumSteeringControls steering;
+    } cases[] = {
+        {false, std::nullopt, enumSteeringControls::ButtonControls},
+        {true, std::nullopt, enumSteeringControls::TiltControls},
+        {false, 1, enumSteeringControls::TiltControls},
+        {true, 0, enumSteeringControls::ButtonControls},
+        {true, 3, enumSteeringControls::Steering},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.accelerometer ? "accelerometer" : "none") + ", saved " +
+                     (c.saved ? std::to_string(*c.saved) : "nothing"));
+        Quit();
+        std::filesystem::remove(File());
+        if (c.saved) Store([&] { PlayerPrefs::SetInt("SteerControl", *c.saved); });
+        m_accelerometer = c.accelerometer;
+        Launch();
+        EXPECT_EQ(GlobalInfo::g_SteerControl, c.steering);
+        EXPECT_EQ(FileRows().count("SteerControl"), c.saved ? 1u : 0u) << "a default is saved";
+    }
+}
+
 TEST_F(PrefsLaunchTest, FirstRunLoadsTheDefaultsAndWritesTheRewardMomentAtOnce) {
     Launch();
     EXPECT_TRUE(GlobalInfo::g_MusicOn);
     EXPECT_TRUE(GlobalInfo::g_SoundOn);
     EXPECT_EQ(GlobalInfo::g_MusicVolume, 0.75f);
     EXPECT_EQ(GlobalInfo::g_SoundVolume, 0.75f);
-    EXPECT_EQ(GlobalInfo::g_SteerControl, enumSteeringControls::TiltControls);
+    EXPECT_EQ(GlobalInfo::g_SteerControl, enumSteeringControls::ButtonControls)
+        << "no accelerometer to tilt";
     EXPECT_EQ(GlobalInfo::g_AccelerationControl, enumAccelerationControls::Auto);
     EXPECT_EQ(GlobalInfo::g_Money, 250);
     EXPECT_EQ(GlobalInfo::g_Coins, 10);

@@ -2,11 +2,18 @@
 #include "app/desktop_main.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
+#include "platform/backends/sdl/sdl_input.hpp"
+#include "platform/backends/sdl/sdl_window.hpp"
 #include "platform/ui.hpp"
+#include "player_car/car_manager.hpp"
 #include "support/game_state.hpp"
 #include "support/harness.hpp"
+#include "support/scoped_env.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 class DesktopControlsTest : public ::testing::Test {
@@ -77,4 +84,52 @@ TEST_F(DesktopControlsTest, EscapePausesAndThenResumes) {
     Key(KeyCode::Escape, false);
     harness->StepSeconds(4.5f); // the 3-2-1-Go! countdown
     EXPECT_EQ(GameManager::Instance()->m_GameState, EnumGameState::PLAYING);
+}
+
+// Tilt steering from the keyboard: the emulated device comes back to level as the key is let
+// go, so the car stops crossing the road close to where it was when the key came up, as it does
+// when a steering button is let go.
+TEST(EmulatedTiltTest, LettingGoOfTheKeyStopsTheCarCrossingTheRoad) {
+    ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+    ResetGameState();
+    const GameContent content = LoadGameContent(DefaultContentDir());
+    Harness harness(DriveSceneBuilder(content, "tilt", std::nullopt, 0));
+    std::string error;
+    WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.vsync = false;
+    auto window = SdlWindow::Open(options, error);
+    ASSERT_TRUE(window) << error;
+    SdlInput input(*window);
+    auto frame = [&] {
+        input.Step(Harness::kFrameTime);
+        harness.Step();
+    };
+    auto key = [&](bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = SDL_SCANCODE_LEFT;
+        SdlInput::Requests r;
+        input.Handle(e, r);
+    };
+    for (int i = 0; i < 240; ++i) // up to speed on an empty road
+        frame();
+    ASSERT_EQ(GameManager::Instance()->m_GameState, EnumGameState::PLAYING);
+    ASSERT_GT(GameManager::Instance()->m_GameSpeed, 20.0f);
+    Transform* car = CarManager::Instance()->m_selectedCar->m_CarFull->transform();
+
+    key(true);
+    const float start = car->position().x;
+    for (int i = 0; i < 15; ++i)
+        frame();
+    key(false);
+    const float released = car->position().x;
+    EXPECT_LT(released, start - 0.5f) << "the key did not steer";
+    for (int i = 0; i < 120; ++i)
+        frame();
+    EXPECT_LT(std::fabs(car->position().x - released), 0.3f)
+        << "drifted on from " << released << " to " << car->position().x;
+    EXPECT_EQ(Input::acceleration().x, 0.0f);
+    ResetGameState();
 }

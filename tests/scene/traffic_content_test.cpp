@@ -117,6 +117,27 @@ TEST_F(TrafficSceneTest, TemplatesHaveTheLayoutTheTrafficCodeReadsByPosition) {
     }
 }
 
+// Held to the lane centres, every car of the garage passes every traffic car in the next lane
+// inside its close-call zone, and none two lanes away.
+TEST_F(TrafficSceneTest, PassesInTheNextLaneReachTheCloseCallZoneAndTwoLanesAwayDoNot) {
+    TrafficManager* traffic = TrafficManager::Instance();
+    const float lane = traffic->m_RoadLane[1].x - traffic->m_RoadLane[0].x;
+    for (const auto& player : CarManager::Instance()->m_CarsList) {
+        const float half = player->m_CarFull->GetComponent<BoxCollider>()->size.x * 0.5f;
+        for (auto* list : {&traffic->m_TrafficCarsListLeft, &traffic->m_TrafficCarsListRight})
+            for (const auto& other : *list) {
+                SCOPED_TRACE(player->m_CarFull->name() + " past " + other->m_CarFull->name());
+                auto* zone = other->m_CarFull->transform()
+                                 ->GetChild(6)
+                                 ->gameObject()
+                                 ->GetComponent<BoxCollider>();
+                const float reach = half + zone->size.x * 0.5f;
+                EXPECT_LT(lane, reach) << "no close call in the next lane";
+                EXPECT_GT(2 * lane, reach + 1.0f) << "a close call two lanes away";
+            }
+    }
+}
+
 TEST_F(TrafficSceneTest, ACarHeldAtTheRoadEdgeTouchesTheFence) {
     // The steering holds a car's centre 4 m out; every car's side must then meet a rail's box.
     std::vector<Bounds> fences;

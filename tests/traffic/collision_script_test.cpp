@@ -170,7 +170,7 @@ TEST_F(CollisionTest, NoCloseCallTooSlowWhileCrashedOrWideOfTheCar) {
     const Case cases[] = {
         {"at 16.6 exactly", 16.6f, false, 0.1f},
         {"crashed", 30, true, 0.1f},
-        {"a lane's width away", 30, false, 0.35f},
+        {"two lanes away", 30, false, 2.35f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,6 +186,23 @@ TEST_F(CollisionTest, NoCloseCallTooSlowWhileCrashedOrWideOfTheCar) {
         }
         EXPECT_EQ(t.game->m_CloseCalls, 0);
         EXPECT_TRUE(t.traffic->m_TrafficCarsListLeftGenerated.empty()) << "passed and gone";
+    }
+}
+
+TEST_F(CollisionTest, APassCountsWithASideGapOfUpToAboutHalfAMetre) {
+    const struct {
+        float gap;
+        int counted;
+    } cases[] = {{0.05f, 1}, {0.3f, 1}, {0.5f, 1}, {0.7f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("gap " + std::to_string(c.gap));
+        t.traffic->ResetTraffic();
+        t.game->m_CloseCalls = 0;
+        Playing(30);
+        Beside(c.gap, 1.0f, 22);
+        for (int frame = 0; frame < 120; ++frame)
+            Step();
+        EXPECT_EQ(t.game->m_CloseCalls, c.counted);
     }
 }
 

@@ -10,9 +10,12 @@
 #include <cmath>
 
 namespace {
-// The emulated tilt of a held steering key, and how fast it eases there (per second).
+// The emulated tilt of a held steering key, and how fast it eases there (per second). Let go,
+// it comes back to level within a couple of frames: the car steers for as long as the tilt is
+// off level, and a slower return carried it on across a whole lane.
 constexpr float kKeyTilt = 0.5f;
 constexpr float kTiltEase = 8.0f;
+constexpr float kTiltLevelling = 20.0f; // tilt per second
 // Stick travel ignored around the centre, and the travel that presses a steering key (with a
 // little hysteresis so a stick held near the threshold does not chatter).
 constexpr float kStickDeadZone = 0.15f;
@@ -368,12 +371,15 @@ void SdlInput::Step(float frameSeconds) {
         target = right ? kKeyTilt : -kKeyTilt;
     else if (m_stick != 0.0f)
         target = m_stick * kKeyTilt;
+    const float dt = std::fmax(0.0f, frameSeconds);
     if (m_stick != 0.0f && !keys) {
         m_tilt = target; // a stick is already analogue
-    } else {
-        m_tilt += (target - m_tilt) * std::fmin(1.0f, kTiltEase * std::fmax(0.0f, frameSeconds));
+    } else if (target == 0.0f) {
         // The game's neutral is exactly zero.
-        if (target == 0.0f && std::fabs(m_tilt) < 0.01f) m_tilt = 0.0f;
+        const float step = kTiltLevelling * dt;
+        m_tilt = std::fabs(m_tilt) <= step ? 0.0f : m_tilt - std::copysign(step, m_tilt);
+    } else {
+        m_tilt += (target - m_tilt) * std::fmin(1.0f, kTiltEase * dt);
     }
     const Vector3 tilt = m_sensorSeen && !keys && m_stick == 0.0f && m_tilt == 0.0f
                              ? m_sensorValue
@@ -421,11 +427,6 @@ void SdlInput::FollowTextInput() {
 
 SdlInput::Requests SdlInput::Poll(float frameSeconds) {
     Requests r;
-    // Before the first frame: the game's default steering depends on it.
-    if (!m_sensorTold) {
-        InputFeed::SetAccelerometerPresent(hasAccelerometer());
-        m_sensorTold = true;
-    }
     FollowTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -37,8 +37,7 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     // Takes every pending SDL event, then moves the emulated accelerometer on by the frame.
-    // Before that, SDL's text input follows what the game wants (Input::BeginTextInput), and
-    // the first poll tells the game whether there is an accelerometer.
+    // Before that, SDL's text input follows what the game wants (Input::BeginTextInput).
     Requests Poll(float frameSeconds);
     // Takes every pending SDL event for the loop's own requests only (quit, F11, F12,
     // resizes): nothing reaches the game, which a recording is driving.
@@ -78,6 +77,5 @@ private:
     float m_stick = 0.0f;
     Vector3 m_sensorValue{0, 0, 0};
     bool m_sensorSeen = false;
-    bool m_sensorTold = false;
     std::optional<Vector3> m_tiltWritten; // the last acceleration this input wrote
 };
