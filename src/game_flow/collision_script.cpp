@@ -2,6 +2,7 @@
 
 #include "game_flow/game_manager.hpp"
 #include "menus/menu_manager.hpp"
+#include "platform/physics.hpp"
 #include "platform/render.hpp"
 #include "platform/ui.hpp"
 #include "player_car/car_manager.hpp"
@@ -76,6 +77,8 @@ void CollisionScript::OnCollisionExit(const Collision& other) {
     // A zone that ends because its car left the road was not passed.
     if (other.gameObject->isDestroyed() || !other.gameObject->activeInHierarchy()) return;
     CloseCall();
+    // One pass a car: a player riding beside it, in and out of its zone, passes it once.
+    if (other.collider) other.collider->setEnabled(false);
 }
 
 void CollisionScript::CloseCall() {

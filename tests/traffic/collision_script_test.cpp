@@ -206,6 +206,23 @@ TEST_F(CollisionTest, APassCountsWithASideGapOfUpToAboutHalfAMetre) {
     }
 }
 
+TEST_F(CollisionTest, RidingInAndOutOfACarsZoneIsOnePass) {
+    t.traffic->ResetTraffic();
+    t.game->m_CloseCalls = 0;
+    Playing(30);
+    Transform* other = Beside(0.3f, 1.5f, 30).m_CarFull->transform();
+    const Vector3 clear = other->position();
+    for (int i = 0; i < 4; ++i)
+        for (float back : {1.0f, 0.0f}) { // its zone over the player's nose, then clear of it
+            other->setPosition(clear - Vector3(0, 0, back));
+            for (int frame = 0; frame < 3; ++frame) {
+                t.game->m_GameSpeed = 30;
+                Step();
+            }
+        }
+    EXPECT_EQ(t.game->m_CloseCalls, 1);
+}
+
 TEST_F(CollisionTest, ACarThatLeavesTheRoadBesideThePlayerIsNoCloseCall) {
     for (bool removed : {false, true}) {
         SCOPED_TRACE(removed ? "removed" : "driving on");
