@@ -75,6 +75,36 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   };
   Module.showClosed = function () { card('closed'); };
 
+  // While the game wants text the hidden field holds the focus, so a phone shows its keyboard;
+  // what is typed there goes to the game a character at a time.
+  var wanted = false;
+  Module.wantText = function (on) {
+    wanted = on;
+    var field = document.getElementById('text');
+    if (!field) return;
+    if (on) field.focus({ preventScroll: true }); else field.blur();
+  };
+  function whenReady(work) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', work);
+    else work();
+  }
+  whenReady(function () {
+    var field = document.getElementById('text');
+    if (!field) return;
+    field.addEventListener('input', function (e) {
+      if (e.inputType === 'deleteContentBackward') Module.ccall('lanerush_type', null, ['string'], ['\b']);
+      else if (e.data) Module.ccall('lanerush_type', null, ['string'], [e.data]);
+      field.value = '';
+    });
+    field.addEventListener('keydown', function (e) {
+      // An empty field sends no input event for a Backspace.
+      if (e.key === 'Backspace' && field.value === '') {
+        Module.ccall('lanerush_type', null, ['string'], ['\b']);
+        e.preventDefault();
+      }
+    });
+  });
+
   // Browsers allow full screen, the landscape lock, sound and the device's orientation only
   // from a tap: the first one asks for each where the browser has it.
   var asked = false;
@@ -89,6 +119,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       window.open(Module.pendingUrl, '_blank', 'noopener');
       Module.pendingUrl = null;
     }
+    // A tap while the game wants text keeps the keyboard up (iPhones focus only from a tap).
+    if (wanted) Module.wantText(true);
     if (asked) return;
     asked = true;
     var touch = navigator.maxTouchPoints > 0;

@@ -138,6 +138,7 @@ void Frame() {
     }
     if (Screen::fullScreen() != p.window->fullscreen())
         p.window->SetFullscreen(Screen::fullScreen());
+    p.input->BeforeFrame();
     KeepPace(p, now);
     p.window->RefreshSize();
     Screen::SetSize(p.window->pixelWidth(), p.window->pixelHeight());
@@ -214,6 +215,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanerush_texts() {
         }
     json += "]";
     return json.c_str();
+}
+
+// Text from the page's text field (a phone's on-screen keyboard).
+extern "C" EMSCRIPTEN_KEEPALIVE void lanerush_type(const char* utf8) {
+    WebInput::Typed(utf8);
 }
 
 int main(int argc, char** argv) {

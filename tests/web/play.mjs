@@ -1,12 +1,13 @@
 // make web-test: the page played in headless Chromium as a player would, with screenshots of
 // each step in <dir>/test-shots. Exits non-zero at the first step that does not happen.
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { Hands, buttons, findButton, launchBrowser, openPage, option, startServer, state, texts,
   tilt, waitFor } from './lib.mjs';
 
 const dir = path.resolve(option('dir', 'build-web'));
 const shots = path.join(dir, 'test-shots');
+rmSync(shots, { recursive: true, force: true });
 mkdirSync(shots, { recursive: true });
 let passed = 0, failed = 0;
 
@@ -34,6 +35,18 @@ async function clearStartMenu(page, hands) {
   }
 }
 
+// Types a driver name on the sign-in question: the keys reach the game as text.
+async function typeName(page, hands, name) {
+  const close = (await buttons(page)).find((x) => x.name === 'BtnClose');
+  if (close) { await hands.tap(page, close); await page.waitForTimeout(600); }
+  await findButton(page, 'BtnShuffle', 20);
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type(name, { delay: 60 });
+  await page.waitForTimeout(600);
+  const shown = (await texts(page)).find((t) => t.replace(/\|$/, '') === name);
+  expect(shown, `typed ${name}, the sign-in shows ${JSON.stringify(await texts(page))}`);
+}
+
 // The top bar's figures as the player reads them: total distance ("12.3Km") and cash ("250$").
 async function topBar(page) {
   const all = await texts(page);
@@ -53,6 +66,14 @@ try {
     await shot(page, '01-start-menu');
   });
 
+  await step('a driver name typed on the keyboard signs in', async () => {
+    await typeName(page, hands, 'Zed Racer');
+    await shot(page, '02-sign-in');
+    await hands.tap(page, await findButton(page, 'BtnSignIn'));
+    await page.waitForTimeout(800);
+    expect(!(await buttons(page)).some((b) => b.name === 'BtnShuffle'), 'the sign-in stays up');
+  });
+
   await step('Settings set steering buttons and pedals', async () => {
     await clearStartMenu(page, hands);
     await hands.tap(page, await findButton(page, 'BtnSettings'));
@@ -64,7 +85,7 @@ try {
       }
       expect((await texts(page)).includes(wanted), `${button} never shows ${wanted}`);
     }
-    await shot(page, '02-settings');
+    await shot(page, '03-settings');
     await hands.tap(page, await findButton(page, 'BtnBack'));
     await waitFor(page, 'the start menu again', (s) => s.menu === 'Start', 10);
     await page.waitForTimeout(800);
@@ -74,16 +95,16 @@ try {
   await step('PLAY, DRIVE, one-way, CITY starts a drive', async () => {
     await hands.tap(page, await findButton(page, 'BtnPlay'));
     await page.waitForTimeout(1500);
-    await shot(page, '03-garage');
+    await shot(page, '04-garage');
     await hands.tap(page, await findButton(page, 'BtnCarSelect'));
     await page.waitForTimeout(1000);
-    await shot(page, '04-traffic');
+    await shot(page, '05-traffic');
     await hands.tap(page, await findButton(page, 'BtnOneWay'));
     await page.waitForTimeout(1000);
-    await shot(page, '05-environment');
+    await shot(page, '06-environment');
     await hands.tap(page, await findButton(page, 'BtnEnvironmentCITY'));
     before = await waitFor(page, 'the drive', (s) => s.menu === 'Playing' && s.state === 'PLAYING', 30);
-    await shot(page, '06-driving');
+    await shot(page, '07-driving');
   });
 
   await step('20 s of driving with touch steering moves the car and the distance', async () => {
@@ -103,7 +124,7 @@ try {
       const s = await state(page);
       xs.push(s.car_x);
       if (s.crashed) break;
-      if (i === 4) await shot(page, '07-steering');
+      if (i === 4) await shot(page, '08-steering');
     }
     const s = await state(page);
     expect(s.distance_km > 0.05, `the distance did not grow: ${s.distance_km} km`);
@@ -119,7 +140,7 @@ try {
     after = await waitFor(page, 'the game over', (s) => s.crashed && s.menu === 'Gameover', 120);
     await hands.release(1);
     await page.waitForTimeout(1500);
-    await shot(page, '08-game-over');
+    await shot(page, '09-game-over');
     after = await state(page);
     expect(after.money > before.money, `no cash paid: ${before.money} before, ${after.money} after`);
   });
@@ -138,7 +159,7 @@ try {
     expect(bar.cash === `${saved.money}$`, `the top bar shows ${bar.cash}, not ${saved.money}$`);
     expect(bar.distance && bar.distance !== '0.0Km', `the top bar shows ${bar.distance} for the distance`);
     await clearStartMenu(page, hands);
-    await shot(page, '09-after-reload');
+    await shot(page, '10-after-reload');
   });
 
   await step('a second visit loads offline', async () => {
@@ -152,7 +173,7 @@ try {
     try {
       await page.reload();
       await waitFor(page, 'the start menu offline', (s) => s.menu === 'Start', 90);
-      await shot(page, '10-offline');
+      await shot(page, '11-offline');
     } finally {
       await browser.context.setOffline(false);
     }
@@ -177,14 +198,17 @@ if (!failed) {
     const card = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
     await step('a portrait phone sees the turn card', async () => {
       await waitFor(page, 'the start menu', (s) => s.menu === 'Start', 90);
-      await shot(page, '11-phone-portrait');
+      await shot(page, '12-phone-portrait');
       expect((await card()) !== 'none', 'no turn card in portrait');
     });
     await step('turned to landscape, the canvas fills the screen at the pixel ratio', async () => {
       await page.setViewportSize({ width: 844, height: 390 });
       await page.waitForTimeout(1200);
-      await clearStartMenu(page, hands);
-      await shot(page, '12-phone-landscape');
+      await shot(page, '13-phone-landscape');
+      // The phone's keyboard types into the page's hidden field, which hands the text over.
+      await typeName(page, hands, 'Ann');
+      expect(await page.evaluate(() => document.activeElement && document.activeElement.id) === 'text',
+        'the text field does not have the focus for the phone\'s keyboard');
       expect((await card()) === 'none', 'the turn card stays in landscape');
       // At the device's ratio, capped at 2, and lower only while frames come too slowly.
       const [w, h, cssW, cssH, device] = await page.evaluate(() => [Module.canvas.width,
@@ -205,11 +229,11 @@ if (!failed) {
       await tilt(cdp, 35);
       await page.waitForTimeout(1500);
       const right = (await state(page)).car_x;
-      await shot(page, '13-tilt-right');
+      await shot(page, '14-tilt-right');
       await tilt(cdp, -35);
       await page.waitForTimeout(2500);
       const left = (await state(page)).car_x;
-      await shot(page, '14-tilt-left');
+      await shot(page, '15-tilt-left');
       expect(right > level + 0.5, `tilting right moved the car from ${level} to ${right}`);
       expect(left < right - 0.5, `tilting left moved the car from ${right} to ${left}`);
     });

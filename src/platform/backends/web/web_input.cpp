@@ -2,8 +2,10 @@
 
 #include "platform/application.hpp"
 #include "platform/backends/web/web_window.hpp"
+#include "platform/input.hpp"
 #include "platform/input/input_feed.hpp"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -39,6 +41,17 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     return false;
 }
 
+// A touch device with orientation events is taken to have the sensor: browsers say no more
+// until the first event, which may wait for a permission.
+EM_JS(int, MayTilt, (),
+      { return navigator.maxTouchPoints > 0 && typeof DeviceOrientationEvent != "undefined"; });
+
+EM_JS(int, TextFieldFocused, (),
+      { return document.activeElement && document.activeElement.id == "text"; });
+
+// The page's hidden text field takes a phone's keyboard while the game wants text.
+EM_JS(void, WantText, (int on), { Module.wantText(!!on); });
+
 double ScreenAngle() {
     EmscriptenOrientationChangeEvent o{};
     if (emscripten_get_orientation_status(&o) != EMSCRIPTEN_RESULT_SUCCESS) return 0;
@@ -58,8 +71,9 @@ WebInput::WebInput(WebWindow& window) : m_window(window) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKey);
     emscripten_set_deviceorientation_callback(this, true, OnOrientation);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnFocus);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnFocus);
+    // Without capture: an element's own focus and blur (the text field's) are not the page's.
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false, OnFocus);
     emscripten_set_visibilitychange_callback(this, true, OnVisibility);
 }
 
@@ -99,6 +113,21 @@ KeyCode WebInput::KeyFor(const std::string& code) {
     };
     const auto it = kNamed.find(code);
     return it == kNamed.end() ? KeyCode::None : it->second;
+}
+
+void WebInput::BeforeFrame() {
+    if (!m_sensorTold) {
+        InputFeed::SetAccelerometerPresent(MayTilt() != 0);
+        m_sensorTold = true;
+    }
+    if (Input::textInputWanted() != m_textWanted) {
+        m_textWanted = Input::textInputWanted();
+        WantText(m_textWanted);
+    }
+}
+
+void WebInput::Typed(const std::string& utf8) {
+    if (Input::textInputWanted()) InputFeed::Text(utf8);
 }
 
 Vector3 WebInput::GravityFromOrientation(double beta, double gamma, double screenAngle) {
@@ -198,14 +227,28 @@ bool WebInput::Mouse(int type, const void* event) {
 bool WebInput::KeyEvent(int type, const void* event) {
     const auto* e = static_cast<const EmscriptenKeyboardEvent*>(event);
     const KeyCode key = KeyFor(e->code);
+    // Typed text: the key's character, or a Backspace (held ones repeat). The page's text
+    // field, when it has the focus, hands its text over itself.
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && Input::textInputWanted() && !e->ctrlKey &&
+        !e->metaKey && !TextFieldFocused()) {
+        const std::string typed = e->key;
+        const bool character = !typed.empty() && typed.size() <= 4 &&
+                               (static_cast<unsigned char>(typed[0]) >= 0x80 ||
+                                (typed.size() == 1 && typed[0] >= 0x20));
+        if (key == KeyCode::Backspace)
+            InputFeed::Text("\b");
+        else if (character)
+            InputFeed::Text(typed);
+    }
     // F11 and F12 stay the browser's (full screen, its tools).
     if (key == KeyCode::None || key == KeyCode::F11 || key == KeyCode::F12) return false;
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     bool& held = m_held[static_cast<int>(key)];
     if (held != down) InputFeed::Key(key, down);
     held = down;
-    // The game's keys do not scroll the page; with Ctrl or Meta the browser's own wins.
-    return !(e->ctrlKey || e->metaKey);
+    // The game's keys do not scroll the page; with Ctrl or Meta the browser's own wins, and
+    // the text field gets its characters.
+    return !(e->ctrlKey || e->metaKey || TextFieldFocused());
 }
 
 void WebInput::Orientation(double beta, double gamma) {

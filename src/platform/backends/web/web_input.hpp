@@ -28,6 +28,12 @@ public:
 
     bool hasOrientation() const { return m_orientationSeen; }
 
+    // Before each frame: says once whether the device can tilt-steer (the game's default
+    // steering depends on it), and follows the game's wish for text (a phone's keyboard).
+    void BeforeFrame();
+    // Text typed into the page's text field (a phone's keyboard), when the game wants text.
+    static void Typed(const std::string& utf8);
+
     // Event handlers (called by the browser's callbacks).
     bool Touch(int type, const void* event);
     bool Mouse(int type, const void* event);
@@ -44,5 +50,7 @@ private:
     int m_pointerFinger = -1;      // the finger acting as the pointer, or -1
     bool m_mouseDown = false;
     bool m_orientationSeen = false;
+    bool m_sensorTold = false;
+    bool m_textWanted = false;
     bool m_held[KeyCodeCount] = {};
 };
