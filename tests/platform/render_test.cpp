@@ -177,6 +177,60 @@ TEST(Texture2D, SetPixelsNeedsOneColourPerTexel) {
     EXPECT_EQ(tex.GetPixel(1, 1), Color::white());
 }
 
+// Channels round half away from zero, as lround does: just either side of every half step
+// between two byte values, and the halves themselves.
+TEST(Texture2D, ChannelsRoundToTheNearestByteWithHalvesGoingUp) {
+    Texture2D tex(1, 1, TextureFormat::RGBA32);
+    for (int k = 0; k < 255; ++k) {
+        const float half = (static_cast<float>(k) + 0.5f) / 255.0f;
+        for (float v : {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0f)}) {
+            tex.SetPixel(0, 0, Color(v, v, v, v));
+            const long expected = std::lround(v * 255.0f);
+            ASSERT_EQ(tex.rawData()[0], expected) << "k " << k << " v " << v;
+        }
+    }
+}
+
+TEST(Texture2D, ADeferredTextureIsPaintedOnceWhenFirstTouchedAndCopiesPaintThemselves) {
+    int paints = 0;
+    auto paint = [&paints](Texture2D& t) {
+        ++paints;
+        t.SetPixel(1, 0, Color::red());
+        t.Apply();
+    };
+    struct Touch {
+        const char* what;
+        std::function<void(Texture2D&)> touch;
+    };
+    const Touch touches[] = {
+        {"read", [](Texture2D& t) { EXPECT_EQ(t.GetPixel(1, 0), Color::red()); }},
+        {"all read", [](Texture2D& t) { EXPECT_EQ(t.GetPixels()[1], Color::red()); }},
+        {"uploaded", [](Texture2D& t) { EXPECT_EQ(t.rawData()[4], 255); }},
+        // A write to another texel keeps what the painter made.
+        {"written",
+         [](Texture2D& t) {
+             t.SetPixel(0, 0, Color::blue());
+             EXPECT_EQ(t.GetPixel(1, 0), Color::red());
+         }},
+    };
+    for (const Touch& c : touches) {
+        paints = 0;
+        auto tex = Texture2D::Deferred(2, 1, TextureFormat::RGBA32, false, paint);
+        EXPECT_EQ(tex->width(), 2) << c.what;
+        EXPECT_FALSE(tex->painted()) << c.what;
+        const auto before = tex->version();
+        Texture2D copy(*tex);
+        c.touch(*tex);
+        c.touch(*tex);
+        EXPECT_EQ(paints, 1) << c.what;
+        EXPECT_TRUE(tex->painted()) << c.what;
+        // Whoever saw the old version sees that the pixels changed.
+        EXPECT_NE(tex->version(), before) << c.what;
+        EXPECT_EQ(copy.GetPixel(1, 0), Color::red()) << c.what;
+        EXPECT_EQ(paints, 2) << c.what;
+    }
+}
+
 TEST(Texture2D, ApplyMovesTheVersionAndPixelWritesAloneDoNot) {
     Texture2D tex(2, 2);
     auto v0 = tex.version();

@@ -3,6 +3,8 @@
 // click and start and end at rest.
 #include "platform/audio/audio_clip.hpp"
 #include "scene/assets/assets.hpp"
+#include "scene/assets/environment_textures.hpp"
+#include "scene/assets/menu_icons.hpp"
 #include "scene/content.hpp"
 
 #include <gtest/gtest.h>
@@ -290,6 +292,52 @@ TEST(GeneratedTextures, AreTheSameBytesEveryTime) {
     EXPECT_EQ(normal->rawData(), Assets::MakeRoadTextures().normal->rawData());
     for (const Color& c : normal->GetPixels())
         ASSERT_GT(c.b, 0.75f) << "road normals lean only a little off straight up";
+}
+
+// The scene's pictures are painted when first touched (a headless run never touches most of
+// them): each one then holds exactly what its maker paints, at the size it announced.
+TEST(GeneratedTextures, PicturesPaintedLaterHoldWhatTheirMakersPaint) {
+    const Assets::UiTextures ui = Assets::MakeUiTextures();
+    const Assets::RoadTextures road = Assets::MakeRoadTextures();
+    const auto sky = Assets::MakeSkyTexture(Assets::SkyLook{});
+    for (const auto& t : {ui.roundButton, ui.pause, road.albedo, road.normal, sky})
+        EXPECT_FALSE(t->painted()) << t->name();
+    const std::pair<std::shared_ptr<Texture2D>, std::shared_ptr<Texture2D>> pairs[] = {
+        {ui.roundButton, Assets::MakeRoundButtonTexture()},
+        {ui.steeringWheel, Assets::MakeSteeringWheelTexture()},
+        {ui.revDial, Assets::MakeRevDialTexture()},
+        {ui.revNeedle, Assets::MakeRevNeedleTexture()},
+        {ui.acceleratorPedal, Assets::MakePedalTexture(false)},
+        {ui.brakePedal, Assets::MakePedalTexture(true)},
+        {ui.arrowLeft, Assets::MakeArrowTexture(180)},
+        {ui.arrowRight, Assets::MakeArrowTexture(0)},
+        {ui.horn, Assets::MakeHornIconTexture()},
+        {ui.pause, Assets::MakePauseIconTexture()},
+    };
+    for (const auto& [later, now] : pairs) {
+        EXPECT_EQ(later->rawData(), now->rawData()) << later->name();
+        EXPECT_EQ(later->filterMode(), now->filterMode()) << later->name();
+        EXPECT_EQ(later->wrapMode(), now->wrapMode()) << later->name();
+    }
+    // The rest have no maker of their own to compare with: a picture whose size did not match
+    // would stay blank.
+    const Assets::MenuIcons icons = Assets::MakeMenuIcons();
+    std::vector<std::shared_ptr<Texture2D>> rest = {
+        road.albedo, road.normal, sky,          icons.shade, icons.switchShade, icons.gear,
+        icons.power, icons.gift,  icons.lock,   icons.music, icons.speaker,     icons.coin,
+        icons.play,  icons.star,  icons.shield, icons.check, icons.road,        icons.twoWay};
+    for (const std::string& name : Assets::GroundTextureNames()) {
+        rest.push_back(Assets::MakeGroundTexture(name));
+        if (auto normal = Assets::MakeGroundNormalMap(name)) rest.push_back(normal);
+    }
+    for (const std::string& name : Assets::RoadTextureNames())
+        rest.push_back(Assets::MakeRoadTexture(name));
+    for (const auto& t : rest) {
+        ASSERT_TRUE(t);
+        const auto& bytes = t->rawData();
+        EXPECT_TRUE(std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; }))
+            << t->name() << " stayed blank";
+    }
 }
 
 // Mean difference between two columns of a texture (x wraps), over its colour channels.

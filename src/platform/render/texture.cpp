@@ -6,8 +6,13 @@
 #include <cmath>
 
 namespace {
+// Rounds half away from zero, as lround does, without its call: the pixel loops spend most of
+// their time here.
 std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+    const float x = Mathf::Clamp01(v) * 255.0f;
+    if (!(x >= 0)) return 0; // NaN
+    const int whole = static_cast<int>(x);
+    return static_cast<std::uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
 }
 float FromByte(std::uint8_t b) {
     return static_cast<float>(b) / 255.0f;
@@ -33,6 +38,28 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
       m_data(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) *
                  static_cast<std::size_t>(bytesPerPixel()),
              0) {}
+
+std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height, TextureFormat format,
+                                               bool mipChain,
+                                               std::function<void(Texture2D&)> paint) {
+    auto tex = std::make_shared<Texture2D>(1, 1, format, mipChain);
+    tex->m_width = std::max(1, width);
+    tex->m_height = std::max(1, height);
+    tex->m_data.clear();
+    tex->m_data.shrink_to_fit();
+    tex->m_paint = std::move(paint);
+    return tex;
+}
+
+void Texture2D::PaintNow() const {
+    // Taken out first: the painter writes through the same accessors that brought it here.
+    auto paint = std::move(m_paint);
+    m_paint = nullptr;
+    m_data.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) *
+                      static_cast<std::size_t>(bytesPerPixel()),
+                  0);
+    paint(const_cast<Texture2D&>(*this));
+}
 
 std::shared_ptr<Texture2D> Texture2D::LoadFromRGBA(int width, int height,
                                                    std::span<const std::uint8_t> rgba,
@@ -67,6 +94,7 @@ std::size_t Texture2D::Offset(int x, int y) const {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    Paint();
     const std::uint8_t* p = m_data.data() + Offset(WrapX(x), WrapY(y));
     float a = m_format == TextureFormat::RGBA32 ? FromByte(p[3]) : 1.0f;
     return {FromByte(p[0]), FromByte(p[1]), FromByte(p[2]), a};
@@ -74,6 +102,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    Paint();
     std::uint8_t* p = m_data.data() + Offset(x, y);
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -82,28 +111,40 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
-    std::vector<Color> out;
-    out.reserve(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x)
-            out.push_back(GetPixel(x, y));
+    Paint();
+    const std::size_t n = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    std::vector<Color> out(n);
+    const std::uint8_t* p = m_data.data();
+    const bool alpha = m_format == TextureFormat::RGBA32;
+    const std::size_t step = static_cast<std::size_t>(bytesPerPixel());
+    for (std::size_t i = 0; i < n; ++i, p += step)
+        out[i] = {FromByte(p[0]), FromByte(p[1]), FromByte(p[2]), alpha ? FromByte(p[3]) : 1.0f};
     return out;
 }
 
 bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
-    if (pixels.size() != static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height))
-        return false;
-    std::size_t i = 0;
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x)
-            SetPixel(x, y, pixels[i++]);
+    const std::size_t n = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    if (pixels.size() != n) return false;
+    Paint();
+    std::uint8_t* p = m_data.data();
+    const bool alpha = m_format == TextureFormat::RGBA32;
+    const std::size_t step = static_cast<std::size_t>(bytesPerPixel());
+    for (std::size_t i = 0; i < n; ++i, p += step) {
+        const Color& c = pixels[i];
+        p[0] = ToByte(c.r);
+        p[1] = ToByte(c.g);
+        p[2] = ToByte(c.b);
+        if (alpha) p[3] = ToByte(c.a);
+    }
     return true;
 }
 
 void Texture2D::Fill(const Color& c) {
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x)
-            SetPixel(x, y, c);
+    Paint();
+    const std::uint8_t bytes[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    const std::size_t step = static_cast<std::size_t>(bytesPerPixel());
+    for (std::size_t at = 0; at + step <= m_data.size(); at += step)
+        std::copy_n(bytes, step, m_data.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -67,6 +68,15 @@ public:
     static std::shared_ptr<Texture2D> LoadFromRGBA(int width, int height,
                                                    std::span<const std::uint8_t> rgba,
                                                    bool topRowFirst = false, bool mipChain = true);
+    // A texture painted the first time anything reads, writes or uploads its pixels: what a
+    // headless run never shows then costs nothing, and an environment's pictures wait until it
+    // is chosen. `paint` gets the texture blank and applies it. A copy made before the painting
+    // paints itself the same way.
+    static std::shared_ptr<Texture2D> Deferred(int width, int height, TextureFormat format,
+                                               bool mipChain,
+                                               std::function<void(Texture2D&)> paint);
+    // Whether its pixels exist yet.
+    bool painted() const { return !m_paint; }
 
     TextureFormat format() const { return m_format; }
     bool mipChain() const { return m_mipChain; }
@@ -98,17 +108,29 @@ public:
     void Apply() { BumpVersion(); }
 
     // Raw bytes, bottom row first, bytesPerPixel() per texel, no padding.
-    const std::vector<std::uint8_t>& rawData() const { return m_data; }
-    std::vector<std::uint8_t>& rawData() { return m_data; }
+    const std::vector<std::uint8_t>& rawData() const {
+        Paint();
+        return m_data;
+    }
+    std::vector<std::uint8_t>& rawData() {
+        Paint();
+        return m_data;
+    }
 
 private:
+    void Paint() const {
+        if (m_paint) PaintNow();
+    }
+    void PaintNow() const;
     std::size_t Offset(int x, int y) const;
     int WrapX(int x) const;
     int WrapY(int y) const;
 
     TextureFormat m_format;
     bool m_mipChain;
-    std::vector<std::uint8_t> m_data;
+    // Both change, once, when a deferred texture is first touched.
+    mutable std::vector<std::uint8_t> m_data;
+    mutable std::function<void(Texture2D&)> m_paint;
 };
 
 // A camera target. The GPU backend draws into its own copy; the CPU colour buffer here is

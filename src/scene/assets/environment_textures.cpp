@@ -193,7 +193,9 @@ std::shared_ptr<Texture2D> MakeGroundTexture(const std::string& name) {
         {"snow", Snow}};
     auto it = kMakers.find(name);
     if (it == kMakers.end()) return nullptr;
-    return Cached("ground:" + name, it->second);
+    return Cached("ground:" + name, [&] {
+        return PixelImage::Later(name, kSize, kSize, TextureWrapMode::Repeat, true, it->second);
+    });
 }
 
 std::shared_ptr<Texture2D> MakeGroundNormalMap(const std::string& name) {
@@ -214,11 +216,14 @@ std::shared_ptr<Texture2D> MakeGroundNormalMap(const std::string& name) {
         return nullptr;
     }
     return Cached("normal:" + name, [&] {
-        std::vector<float> h(static_cast<size_t>(kSize * kSize));
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                h[static_cast<size_t>(y * kSize + x)] = height(x, y);
-        return NormalsFrom(h, strength, name + "Normal");
+        return PixelImage::Later(name + "Normal", kSize, kSize, TextureWrapMode::Repeat, true,
+                                 [height, strength, name] {
+                                     std::vector<float> h(static_cast<size_t>(kSize * kSize));
+                                     for (int y = 0; y < kSize; ++y)
+                                         for (int x = 0; x < kSize; ++x)
+                                             h[static_cast<size_t>(y * kSize + x)] = height(x, y);
+                                     return NormalsFrom(h, strength, name + "Normal");
+                                 });
     });
 }
 
@@ -229,26 +234,36 @@ const std::vector<std::string>& RoadTextureNames() {
 
 std::shared_ptr<Texture2D> MakeRoadTexture(const std::string& name) {
     if (name == "asphalt") return BaseRoad().albedo;
-    if (name == "dusty")
-        return Cached("road:dusty", [] {
-            return Recolour("RoadDusty", 1.12f, Color(0.6f, 0.55f, 0.48f, 1), 0.1f,
-                            Color(0.8f, 0.64f, 0.43f, 1), 0.22f);
+    struct Recolouring {
+        const char* name;
+        const char* texture;
+        float brightness;
+        Color tint;
+        float tintShare;
+        Color edge;
+        float reach;
+    };
+    static const Recolouring kRoads[] = {
+        {"dusty", "RoadDusty", 1.12f, Color(0.6f, 0.55f, 0.48f, 1), 0.1f,
+         Color(0.8f, 0.64f, 0.43f, 1), 0.22f},
+        {"worn", "RoadWorn", 1.1f, Color(0.4f, 0.4f, 0.38f, 1), 0.12f,
+         Color(0.36f, 0.42f, 0.22f, 1), 0.1f},
+        {"wet", "RoadWet", 0.75f, Color(0.08f, 0.1f, 0.08f, 1), 0.1f, Color(0.28f, 0.2f, 0.12f, 1),
+         0.16f},
+        {"snowy", "RoadSnowy", 1.05f, Color(0.55f, 0.6f, 0.68f, 1), 0.12f,
+         Color(0.93f, 0.95f, 0.99f, 1), 0.26f},
+    };
+    for (const Recolouring& r : kRoads) {
+        if (name != r.name) continue;
+        return Cached(std::string("road:") + r.name, [&r] {
+            const Texture2D& base = *BaseRoad().albedo;
+            return PixelImage::Later(r.texture, base.width(), base.height(),
+                                     TextureWrapMode::Repeat, base.mipChain(), [&r] {
+                                         return Recolour(r.texture, r.brightness, r.tint,
+                                                         r.tintShare, r.edge, r.reach);
+                                     });
         });
-    if (name == "worn")
-        return Cached("road:worn", [] {
-            return Recolour("RoadWorn", 1.1f, Color(0.4f, 0.4f, 0.38f, 1), 0.12f,
-                            Color(0.36f, 0.42f, 0.22f, 1), 0.1f);
-        });
-    if (name == "wet")
-        return Cached("road:wet", [] {
-            return Recolour("RoadWet", 0.75f, Color(0.08f, 0.1f, 0.08f, 1), 0.1f,
-                            Color(0.28f, 0.2f, 0.12f, 1), 0.16f);
-        });
-    if (name == "snowy")
-        return Cached("road:snowy", [] {
-            return Recolour("RoadSnowy", 1.05f, Color(0.55f, 0.6f, 0.68f, 1), 0.12f,
-                            Color(0.93f, 0.95f, 0.99f, 1), 0.26f);
-        });
+    }
     return nullptr;
 }
 

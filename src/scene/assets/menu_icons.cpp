@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace Assets {
@@ -167,24 +168,35 @@ std::shared_ptr<Texture2D> MakeRoad(bool twoWay) {
 } // namespace
 
 MenuIcons MakeMenuIcons() {
-    // Painted once per process: pictures never change once made, so every scene shares them.
+    // Painted once per process, when first drawn: pictures never change once made, so every
+    // scene shares them, and a headless run never draws them.
     static const MenuIcons icons = [] {
+        auto later = [](const char* name, int w, int h,
+                        std::function<std::shared_ptr<Texture2D>()> f) {
+            return PixelImage::Later(name, w, h, TextureWrapMode::Clamp, false, std::move(f));
+        };
+        auto icon = [&](const char* name, std::function<std::shared_ptr<Texture2D>()> f) {
+            return later(name, kIcon, kIcon, std::move(f));
+        };
         MenuIcons m;
-        m.shade = MakeShade("Shade", Color(0.93f, 0.93f, 0.93f, 1));
-        m.switchShade = MakeShade("SwitchShade", Color(0.2f, 0.56f, 0.92f, 1));
-        m.gear = MakeGear();
-        m.power = MakePower();
-        m.gift = MakeGift();
-        m.lock = MakeLock();
-        m.music = MakeMusic();
-        m.speaker = MakeSpeaker();
-        m.coin = MakeCoin();
-        m.play = MakePlay();
-        m.star = MakeStar();
-        m.shield = MakeShield();
-        m.check = MakeCheck();
-        m.road = MakeRoad(false);
-        m.twoWay = MakeRoad(true);
+        m.shade =
+            later("Shade", 4, 64, [] { return MakeShade("Shade", Color(0.93f, 0.93f, 0.93f, 1)); });
+        m.switchShade = later("SwitchShade", 4, 64, [] {
+            return MakeShade("SwitchShade", Color(0.2f, 0.56f, 0.92f, 1));
+        });
+        m.gear = icon("Gear", MakeGear);
+        m.power = icon("Power", MakePower);
+        m.gift = icon("Gift", MakeGift);
+        m.lock = icon("Lock", MakeLock);
+        m.music = icon("Music", MakeMusic);
+        m.speaker = icon("Speaker", MakeSpeaker);
+        m.coin = icon("Coin", MakeCoin);
+        m.play = icon("Play", MakePlay);
+        m.star = icon("Star", MakeStar);
+        m.shield = icon("Shield", MakeShield);
+        m.check = icon("Check", MakeCheck);
+        m.road = icon("OneWay", [] { return MakeRoad(false); });
+        m.twoWay = icon("TwoWay", [] { return MakeRoad(true); });
         return m;
     }();
     return icons;

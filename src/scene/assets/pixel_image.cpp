@@ -31,6 +31,23 @@ std::shared_ptr<Texture2D> PixelImage::BlankTexture(const std::string& name, int
     return tex;
 }
 
+std::shared_ptr<Texture2D> PixelImage::Later(const std::string& name, int width, int height,
+                                             TextureWrapMode wrap, bool mipChain,
+                                             std::function<std::shared_ptr<Texture2D>()> make) {
+    auto tex = Texture2D::Deferred(
+        width, height, TextureFormat::RGBA32, mipChain, [make = std::move(make)](Texture2D& t) {
+            const std::shared_ptr<Texture2D> made = make();
+            if (made && made->width() == t.width() && made->height() == t.height() &&
+                made->format() == t.format())
+                t.rawData() = made->rawData();
+            t.Apply();
+        });
+    tex->setName(name);
+    tex->setWrapMode(wrap);
+    tex->setFilterMode(mipChain ? FilterMode::Trilinear : FilterMode::Bilinear);
+    return tex;
+}
+
 void PixelImage::PutPixel(Texture2D& texture, int x, int y, const Color& c) {
     auto byte = [](float v) {
         return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);

@@ -6,6 +6,7 @@
 #include "platform/render/texture.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ public:
     // their bytes (with PutPixel) because they are too large to hold as floats first.
     static std::shared_ptr<Texture2D> BlankTexture(const std::string& name, int width, int height,
                                                    TextureWrapMode wrap, bool mipChain);
+    // A texture set up as BlankTexture sets one, painted by `make` only when something first
+    // touches its pixels (see Texture2D::Deferred). `make` gives a texture of that size.
+    static std::shared_ptr<Texture2D> Later(const std::string& name, int width, int height,
+                                            TextureWrapMode wrap, bool mipChain,
+                                            std::function<std::shared_ptr<Texture2D>()> make);
     // Writes a colour into an RGBA texture's bytes, rounded as ToTexture rounds.
     static void PutPixel(Texture2D& texture, int x, int y, const Color& c);
 

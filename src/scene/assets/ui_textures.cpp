@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace Assets {
@@ -260,17 +261,22 @@ std::shared_ptr<Texture2D> MakePauseIconTexture() {
 }
 
 UiTextures MakeUiTextures() {
+    // Painted when first drawn: a headless run never draws them.
+    auto later = [](const char* name, int w, int h, std::function<std::shared_ptr<Texture2D>()> f) {
+        return PixelImage::Later(name, w, h, TextureWrapMode::Clamp, false, std::move(f));
+    };
     UiTextures t;
-    t.roundButton = MakeRoundButtonTexture();
-    t.steeringWheel = MakeSteeringWheelTexture();
-    t.revDial = MakeRevDialTexture();
-    t.revNeedle = MakeRevNeedleTexture();
-    t.acceleratorPedal = MakePedalTexture(false);
-    t.brakePedal = MakePedalTexture(true);
-    t.arrowLeft = MakeArrowTexture(180);
-    t.arrowRight = MakeArrowTexture(0);
-    t.horn = MakeHornIconTexture();
-    t.pause = MakePauseIconTexture();
+    t.roundButton = later("RoundButton", 256, 256, MakeRoundButtonTexture);
+    t.steeringWheel = later("SteeringWheel", 256, 256, MakeSteeringWheelTexture);
+    t.revDial = later("RevDial", 256, 256, MakeRevDialTexture);
+    t.revNeedle = later("RevNeedle", 32, 256, MakeRevNeedleTexture);
+    t.acceleratorPedal =
+        later("AcceleratorPedal", 192, 256, [] { return MakePedalTexture(false); });
+    t.brakePedal = later("BrakePedal", 192, 256, [] { return MakePedalTexture(true); });
+    t.arrowLeft = later("Arrow", 128, 128, [] { return MakeArrowTexture(180); });
+    t.arrowRight = later("Arrow", 128, 128, [] { return MakeArrowTexture(0); });
+    t.horn = later("Horn", 128, 128, MakeHornIconTexture);
+    t.pause = later("Pause", 128, 128, MakePauseIconTexture);
     return t;
 }
 

@@ -64,7 +64,8 @@ float Paint(const PaintRow& row, float dash) {
 }
 } // namespace
 
-RoadTextures MakeRoadTextures() {
+namespace {
+RoadTextures PaintRoadTextures() {
     const float pxAlong = L::kTextureRepeat / kRoadAlong;
     const float pxAcross = 2 * L::kSurfaceHalfWidth / kRoadAcross;
     // Noise cells per metre must fit the repeat a whole number of times, so the road tiles.
@@ -144,6 +145,20 @@ RoadTextures MakeRoadTextures() {
             normal.ToTexture("RoadAsphaltNormal", TextureWrapMode::Repeat)};
 }
 
+// Painted together, since they share their height field; once for every road that shows them.
+const RoadTextures& PaintedRoad() {
+    static const RoadTextures kRoad = PaintRoadTextures();
+    return kRoad;
+}
+} // namespace
+
+RoadTextures MakeRoadTextures() {
+    return {PixelImage::Later("RoadAsphalt", kRoadAlong, kRoadAcross, TextureWrapMode::Repeat, true,
+                              [] { return PaintedRoad().albedo; }),
+            PixelImage::Later("RoadAsphaltNormal", kRoadAlong, kRoadAcross, TextureWrapMode::Repeat,
+                              true, [] { return PaintedRoad().normal; })};
+}
+
 std::shared_ptr<Texture2D> MakeGrassTexture() {
     constexpr int kSize = 256;
     constexpr float kCell = 32; // pixels per noise cell: 8 cells per repeat
@@ -206,7 +221,8 @@ std::shared_ptr<Texture2D> MakeSkyTexture() {
     return MakeSkyTexture(SkyLook{});
 }
 
-std::shared_ptr<Texture2D> MakeSkyTexture(const SkyLook& look) {
+namespace {
+std::shared_ptr<Texture2D> PaintSky(const SkyLook& look) {
     const Color zenith = look.zenith, horizon = look.horizon;
     const Color mid = Mix(horizon, zenith, 0.42f);
     const Color cloudLit(0.99f, 0.99f, 0.98f, 1);
@@ -250,6 +266,12 @@ std::shared_ptr<Texture2D> MakeSkyTexture(const SkyLook& look) {
     }
     tex->Apply();
     return tex;
+}
+} // namespace
+
+std::shared_ptr<Texture2D> MakeSkyTexture(const SkyLook& look) {
+    return PixelImage::Later("Sky", kSkyWidth, kSkyHeight, TextureWrapMode::Repeat, true,
+                             [look] { return PaintSky(look); });
 }
 
 std::shared_ptr<Texture2D> MakeSkidMarkTexture() {
