@@ -596,6 +596,14 @@ TEST_F(HeadlessRenderTest, ReadPixelsCopiesARectangleAndClipsAtBothEdges) {
     EXPECT_EQ(tex.GetPixel(0, 0), Color::black()); // untouched
     EXPECT_EQ(tex.GetPixel(1, 1), Color::green()); // from (1, 1)
     EXPECT_EQ(tex.GetPixel(2, 2), Color::red());   // from (2, 2)
+    // And at the near edges: a source starting left of the target, a destination left of the
+    // texture.
+    Texture2D wide(3, 1, TextureFormat::RGBA32);
+    wide.ReadPixels(*rt, Rect(-1, 0, 3, 1), 0, 0);
+    EXPECT_EQ(wide.GetPixel(0, 0), Color::clear());
+    EXPECT_EQ(wide.GetPixel(1, 0), Color::green()); // from (0, 0)
+    wide.ReadPixels(*rt, Rect(2, 2, 2, 1), -1, 0);
+    EXPECT_EQ(wide.GetPixel(0, 0), Color::red()); // from (3, 2)
 
     // The active target is what ReadPixels without a source reads; a freed one is the screen.
     Texture2D fromActive(1, 1);

@@ -4,6 +4,7 @@
 #include "platform/audio/audio_clip.hpp"
 #include "scene/assets/assets.hpp"
 #include "scene/assets/environment_textures.hpp"
+#include "scene/assets/garage_models.hpp"
 #include "scene/assets/menu_icons.hpp"
 #include "scene/content.hpp"
 
@@ -332,6 +333,10 @@ TEST(GeneratedTextures, PicturesPaintedLaterHoldWhatTheirMakersPaint) {
     }
     for (const std::string& name : Assets::RoadTextureNames())
         rest.push_back(Assets::MakeRoadTexture(name));
+    for (const Assets::ModelPiece& piece :
+         {Assets::MakeShowroomFloor(), Assets::MakeShowroomWall()})
+        rest.push_back(
+            std::dynamic_pointer_cast<Texture2D>(piece.materials.front()->GetTexture("_MainTex")));
     for (const auto& t : rest) {
         ASSERT_TRUE(t);
         const auto& bytes = t->rawData();

@@ -178,13 +178,24 @@ void Texture2D::ReadPixels(const RenderTexture& src, const Rect& source, int des
 
     int sx = Mathf::RoundToInt(source.x), sy = Mathf::RoundToInt(source.y);
     int w = Mathf::RoundToInt(source.width), h = Mathf::RoundToInt(source.height);
+    // The columns that lie inside both textures; bytes are copied as they are, which is what
+    // reading each texel as a colour and writing it back gives.
+    const int x0 = std::max({0, -sx, -destX});
+    const int x1 = std::min({w, content.width() - sx, m_width - destX});
+    if (x1 <= x0) return;
+    Paint();
+    const std::size_t bpp = static_cast<std::size_t>(bytesPerPixel());
+    const std::uint8_t* in = content.rawData().data();
     for (int y = 0; y < h; ++y) {
         int from = sy + y, to = destY + y;
         if (from < 0 || from >= content.height() || to < 0 || to >= m_height) continue;
-        for (int x = 0; x < w; ++x) {
-            int fromX = sx + x, toX = destX + x;
-            if (fromX < 0 || fromX >= content.width() || toX < 0 || toX >= m_width) continue;
-            SetPixel(toX, to, content.GetPixel(fromX, from));
+        const std::uint8_t* src = in + content.Offset(sx + x0, from);
+        std::uint8_t* dst = m_data.data() + Offset(destX + x0, to);
+        if (bpp == 4) {
+            std::copy_n(src, static_cast<std::size_t>(x1 - x0) * 4, dst);
+        } else {
+            for (int x = x0; x < x1; ++x, src += 4, dst += bpp)
+                std::copy_n(src, bpp, dst);
         }
     }
 }

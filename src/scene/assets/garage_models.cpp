@@ -86,7 +86,9 @@ ModelPiece MakeShowroomFloor() {
         b.Triangle(c, p0, p1, Vector3(0, 1, 0), {uv(c), uv(p0), uv(p1)});
     }
     auto m = NewMaterial("ShowroomFloor", Color::white(), 0.55f);
-    m->SetTexture("_MainTex", MakeFloorTexture());
+    // Painted when first drawn, which a headless run never does.
+    m->SetTexture("_MainTex", PixelImage::Later("ShowroomFloor", 512, 512, TextureWrapMode::Clamp,
+                                                true, MakeFloorTexture));
     return {b.Build("ShowroomFloor"), {m}, false};
 }
 
@@ -116,7 +118,8 @@ ModelPiece MakeShowroomWall() {
                inward, {Vector2(u0, 0), Vector2(u1, 0), Vector2(u1, 1), Vector2(u0, 1)});
     }
     auto m = NewMaterial("ShowroomWall", Color::white(), 0, "Unlit");
-    m->SetTexture("_MainTex", MakeWallTexture());
+    m->SetTexture("_MainTex", PixelImage::Later("ShowroomWall", 512, 256, TextureWrapMode::Repeat,
+                                                true, MakeWallTexture));
     return {b.Build("ShowroomWall"), {m}, false};
 }
 
