@@ -99,17 +99,21 @@ void MenuFocus::Update() {
         return;
     }
 
-    const std::vector<Selectable*> reachable = Reachable();
-    Selectable* current = m_focused.get();
-    const bool stillThere =
-        current && std::find(reachable.begin(), reachable.end(), current) != reachable.end();
-
     const bool up = Input::GetKeyDown(KeyCode::UpArrow),
                down = Input::GetKeyDown(KeyCode::DownArrow);
     const bool left = Input::GetKeyDown(KeyCode::LeftArrow);
     const bool right = Input::GetKeyDown(KeyCode::RightArrow);
     const bool enter = Input::GetKeyDown(KeyCode::Return);
-    if (!(up || down || left || right || enter)) {
+    const bool key = up || down || left || right || enter;
+    // Finding what can be reached asks the interface what lies on top at every control: with
+    // no key and no frame shown there is nothing to ask it for.
+    if (!key && !m_visible) return;
+
+    const std::vector<Selectable*> reachable = Reachable();
+    Selectable* current = m_focused.get();
+    const bool stillThere =
+        current && std::find(reachable.begin(), reachable.end(), current) != reachable.end();
+    if (!key) {
         if (m_visible && stillThere)
             ShowFrame(current); // follows a control that moves
         else if (m_visible)
