@@ -2,6 +2,7 @@
 // child) is what the driving code relies on: the chassis leans and pitches with the body, its
 // lights and beams; the wheel group holds wheels 0-3 and the skid marks 4 and 5.
 #include "scene/car_builder.hpp"
+#include "scene/assets/pixel_image.hpp"
 
 #include "platform/physics.hpp"
 #include "platform/render.hpp"
@@ -169,7 +170,8 @@ std::vector<std::shared_ptr<Car>> BuildPlayerCars(Scene& scene, const std::vecto
                                                   Transform* parent, const TyreFamilies* tyres) {
     const Assets::CarMaterials shared = Assets::MakeCarMaterials(Color::white());
     // One picture serves every car's on-screen wheel.
-    const std::shared_ptr<Texture> wheel = Assets::MakeSteeringWheelTexture();
+    const std::shared_ptr<Texture> wheel = Assets::PixelImage::Later(
+        "SteeringWheel", 256, 256, TextureWrapMode::Clamp, false, Assets::MakeSteeringWheelTexture);
     std::vector<std::shared_ptr<Car>> out;
     for (size_t i = 0; i < cars.size(); ++i)
         out.push_back(

@@ -1,4 +1,5 @@
 #include "scene/assets/world_models.hpp"
+#include "scene/assets/environment_textures.hpp"
 
 #include "scene/assets/mesh_builder.hpp"
 #include "scene/assets/noise.hpp"
@@ -42,7 +43,7 @@ WorldMaterials MakeWorldMaterials() {
     m.road->SetFloat("_Glossiness", 0.12f);
 
     m.ground = NewMaterial("Ground");
-    m.ground->SetTexture("_MainTex", MakeGrassTexture());
+    m.ground->SetTexture("_MainTex", MakeGroundTexture("grass"));
     m.ground->SetFloat("_Glossiness", 0.02f);
 
     m.rail = NewMaterial("GuardRail");

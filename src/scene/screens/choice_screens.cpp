@@ -4,6 +4,7 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/selectable.hpp"
 #include "scene/assets/menu_icons.hpp"
+#include "scene/assets/pixel_image.hpp"
 #include "scene/screens/screen_builders.hpp"
 #include "scene/screens/screen_kit.hpp"
 
@@ -67,9 +68,12 @@ void BuildEnvironmentSelection(ScreenKit& kit, Transform* canvas, MenuManager& m
     for (int i = 0; i < 5; ++i) {
         const EnvironmentCard& e = kEnvironments[i];
         // The card is the environment's picture; the overlay dims it while it is locked.
-        Button* b = kit.MakeButton(std::string("BtnEnvironment") + e.name, row->transform(),
-                                   kCentre, {0, 0}, {kCardW, kCardH}, Color::white(),
-                                   Assets::MakeLandscapeTexture(e.sky, e.hills, e.ground));
+        Button* b = kit.MakeButton(
+            std::string("BtnEnvironment") + e.name, row->transform(), kCentre, {0, 0},
+            {kCardW, kCardH}, Color::white(),
+            Assets::PixelImage::Later("Landscape", 160, 200, TextureWrapMode::Clamp, false, [e] {
+                return Assets::MakeLandscapeTexture(e.sky, e.hills, e.ground);
+            }));
         b->gameObject()->GetComponent<Image>()->cornerRadius = 30;
         // First child: the lock overlay, whose first child is its text.
         Image* lock = kit.Picture("Lock", b->transform(), kCentre, {0, 0}, {0, 0}, nullptr,

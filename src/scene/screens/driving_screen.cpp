@@ -2,6 +2,7 @@
 // element hangs from the corner or edge it belongs to, so wider and narrower windows only move
 // the corner groups apart or together. The narrowest layout that must hold is 4:3 (1440 wide).
 #include "scene/screens/driving_screen.hpp"
+#include "scene/assets/pixel_image.hpp"
 
 #include "menus/menu_manager.hpp"
 #include "platform/scene.hpp"
@@ -202,8 +203,11 @@ void BuildPause(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
 
 // The cracked windscreen of a crash, over the whole screen; presses go through it.
 void BuildAccident(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
-    Image* glass = kit.Picture("ImgBrokenGlass", canvas, kCentre, {0, 0}, {0, 0},
-                               Assets::MakeBrokenGlassTexture(), Color::white());
+    Image* glass =
+        kit.Picture("ImgBrokenGlass", canvas, kCentre, {0, 0}, {0, 0},
+                    Assets::PixelImage::Later("BrokenGlass", 640, 360, TextureWrapMode::Clamp,
+                                              false, Assets::MakeBrokenGlassTexture),
+                    Color::white());
     ScreenKit::Fill(glass->gameObject());
     menu.m_ImgBrokenGlass = glass->gameObject();
     glass->gameObject()->SetActive(false);
