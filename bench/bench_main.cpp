@@ -1,5 +1,7 @@
 // Runs the benchmarks, then prints the figures the game is held to next to their goals, in the
 // same order as the README's table, so one run can be set against another.
+#include "app/backends.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -125,6 +127,7 @@ void PrintFigures(const std::map<std::string, Figure>& figures) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ChooseBackends();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     FiguresReporter reporter;

@@ -2,6 +2,7 @@
 // folder override, the active scene, the clock's settings, the audio side and the game's
 // process-wide state. A test that changes one and does not put it back fails, naming what it
 // changed, and what can be put back is, so the tests after it start clean in any order.
+#include "app/backends.hpp"
 #include "platform/application.hpp"
 #include "platform/audio.hpp"
 #include "platform/backends/openal/open_audio.hpp"
@@ -126,6 +127,7 @@ class ProcessStateGuard : public testing::EmptyTestEventListener {
 const bool kInstalled = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateGuard);
     FailTestsOnWiringFaults();
+    ChooseBackends();
     return true;
 }();
 

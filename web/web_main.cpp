@@ -4,6 +4,7 @@
 //
 // The page's address may carry the options a desktop command line would:
 // ?seed=N&quick-run&traffic=two-way&density=12&steering=tilt&environment=city&menu=NAME.
+#include "app/backends.hpp"
 #include "app/desktop_controls.hpp"
 #include "app/headless_runner.hpp"
 #include "app/local_services.hpp"
@@ -223,6 +224,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lanerush_type(const char* utf8) {
 }
 
 int main(int argc, char** argv) {
+    ChooseBackends();
     const auto args = Arguments(argc, argv);
     auto page = std::make_unique<Page>();
     try {

@@ -3,9 +3,9 @@
 // of what the game needs. Installed for one session and taken down with it.
 #pragma once
 
-#include "platform/sdk/local_ads_sdk.hpp"
-#include "platform/sdk/local_app_services.hpp"
-#include "platform/sdk/local_game_services.hpp"
+#include "platform/backends/local/local_ads_sdk.hpp"
+#include "platform/backends/local/local_app_services.hpp"
+#include "platform/backends/local/local_game_services.hpp"
 
 #include <cstdint>
 #include <memory>

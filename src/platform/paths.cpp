@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <pwd.h>
 #include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -90,4 +92,18 @@ bool DataFolderLock::Take(std::string& error, const std::string& dir) {
     error = "another Lane Rush game is playing on the data folder " + folder +
             ": close it first, or give this one a folder of its own with --data-dir DIR";
     return false;
+}
+
+std::string Paths::FontFile(const std::string& fileName) {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("LANERUSH_FONT_DIR"); env && *env) dirs.emplace_back(env);
+    dirs.insert(dirs.end(), {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                             "/usr/share/fonts/TTF", "/usr/local/share/fonts"});
+    if (const char* home = std::getenv("HOME"); home && *home)
+        dirs.push_back(std::string(home) + "/.local/share/fonts");
+    for (const auto& dir : dirs) {
+        std::string path = dir + "/" + fileName;
+        if (std::ifstream(path, std::ios::binary)) return path;
+    }
+    return {};
 }

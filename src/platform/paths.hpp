@@ -1,4 +1,5 @@
-// Where the game keeps what it writes: saved preferences and screenshots.
+// Where the game keeps what it writes (saved preferences and screenshots), and where it finds
+// the interface font.
 #pragma once
 
 #include <string>
@@ -22,6 +23,9 @@ public:
     // Creates the folder with its parents; false with a reason when it cannot be made.
     static bool EnsureDir(const std::string& dir, std::string* error = nullptr);
     static bool EnsureDataDir(std::string* error = nullptr) { return EnsureDir(DataDir(), error); }
+
+    // The full path of a font file in $LANERUSH_FONT_DIR or the usual font folders, or empty.
+    static std::string FontFile(const std::string& fileName);
 };
 
 // The data folder override for one session run in this process (the game's command line, a

@@ -1,6 +1,9 @@
 // A mis-wired game scene is said at once: each fault once on the debug log, and as a failure of
 // the test that caused it. A scene built in part, as many tests build one, lacks things by design.
+#include "app/backends.hpp"
 #include "platform/log.hpp"
+#include "platform/physics.hpp"
+#include "platform/prefs.hpp"
 #include "platform/scene.hpp"
 #include "platform/ui.hpp"
 #include "support/harness.hpp"
@@ -90,5 +93,36 @@ TEST(WiringFaultTest, EachFaultIsLoggedOnceAndFailsTheTestEveryTime) {
               1);
     EXPECT_NONFATAL_FAILURE(Debug::WiringFault("the test's own fault"),
                             "wiring fault: the test's own fault");
+}
+} // namespace
+
+namespace {
+// Puts the program's own choice back, however the test ends.
+struct BackendsChosenAgain {
+    ~BackendsChosenAgain() {
+        ChooseBackends();
+        PlayerPrefs::Close();
+    }
+};
+
+TEST(WiringFaultTest, WithoutChosenBackendsTheGamePlaysInMemoryAndSaysSo) {
+    BackendsChosenAgain restore;
+    ExpectWiringFaults faults;
+    PlayerPrefs::UseStore(nullptr);
+    CollisionWorld::Use(nullptr);
+
+    PlayerPrefs::Open("/nonexistent/prefs.sqlite3");
+    EXPECT_FALSE(PlayerPrefs::isOpen());
+    PlayerPrefs::SetInt("Money", 7);
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 7);
+    EXPECT_FALSE(PlayerPrefs::Save());
+
+    Scene scene;
+    PhysicsWorld& physics = scene.Service<PhysicsWorld>();
+    EXPECT_TRUE(physics.RaycastAll({0, 0, -5}, {0, 0, 1}, 10, ~0).empty());
+
+    EXPECT_EQ(faults.faults(), (std::vector<std::string>{
+                                   "PlayerPrefs::Open before a store was chosen",
+                                   "a physics world made before a collision library was chosen"}));
 }
 } // namespace

@@ -1,6 +1,6 @@
 // The start-up check of what the game needs: one line per problem, on the worker thread, and the
 // game told on its main thread.
-#include "platform/sdk/local_app_services.hpp"
+#include "platform/backends/local/local_app_services.hpp"
 #include "platform/sdk/main_thread_queue.hpp"
 #include "platform/sdk/sdks.hpp"
 #include "services/app_services_manager.hpp"

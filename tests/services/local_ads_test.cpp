@@ -1,7 +1,7 @@
 // The house adverts the game ships, through the real controller: what each LANERUSH_ADS mode
 // fills, the close button's wait, the rewarded countdown and adverts left unfinished.
 #include "platform/log.hpp"
-#include "platform/sdk/local_ads_sdk.hpp"
+#include "platform/backends/local/local_ads_sdk.hpp"
 #include "platform/sdk/main_thread_queue.hpp"
 #include "platform/sdk/sdks.hpp"
 #include "services/my_ads_manager.hpp"

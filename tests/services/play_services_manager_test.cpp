@@ -1,7 +1,8 @@
 // Sign-in, score posting and the leaderboard screen, on the local game services with their
 // SQLite file in a test folder.
 #include "platform/sdk/game_services_board.hpp"
-#include "platform/sdk/local_game_services.hpp"
+#include "platform/backends/local/local_game_services.hpp"
+#include "platform/backends/sqlite/sqlite_leaderboard_store.hpp"
 #include "platform/sdk/main_thread_queue.hpp"
 #include "platform/sdk/sdks.hpp"
 #include "services/play_services_manager.hpp"

@@ -1,12 +1,12 @@
 // The services in the whole game scene, on the backends the game ships: the sign-in panel at
 // the first start, the house adverts on the start menu and the leaderboard screen.
 #include "menus/menu_manager.hpp"
+#include "platform/backends/local/local_ads_sdk.hpp"
+#include "platform/backends/local/local_game_services.hpp"
 #include "platform/backends/sqlite/sqlite_leaderboard_store.hpp"
 #include "platform/input.hpp"
 #include "platform/sdk/game_services_board.hpp"
 #include "platform/sdk/house_ad_board.hpp"
-#include "platform/sdk/local_ads_sdk.hpp"
-#include "platform/sdk/local_game_services.hpp"
 #include "platform/sdk/main_thread_queue.hpp"
 #include "platform/sdk/sdks.hpp"
 #include "platform/ui/graphic.hpp"

@@ -1,7 +1,8 @@
 #include "platform/physics/physics_world.hpp"
 
-#include "platform/backends/bullet/bullet_collision_world.hpp"
+#include "platform/log.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/collision_world.hpp"
 #include "platform/physics/z_slices.hpp"
 #include "platform/scene/game_object.hpp"
 
@@ -121,7 +122,7 @@ bool InMask(const GameObject* g, int layerMask) {
 // ray reads the colliders filed in the slices of road it crosses; the contact pass asks the
 // collision world's tree. Either costs what is near it and what moved, not what is in the scene.
 struct PhysicsWorld::Impl final : TransformListener {
-    BulletCollisionWorld bullet;
+    std::unique_ptr<CollisionWorld> world = CollisionWorld::Make();
     ZSlices slices; // by collision world id
     std::unordered_map<const Collider*, std::unique_ptr<Record>> records;
     std::unordered_map<const Transform*, std::vector<Record*>> watchers;
@@ -213,7 +214,7 @@ struct PhysicsWorld::Impl final : TransformListener {
             if (r->body < 0) continue;
             Live& l = live[r->liveIndex];
             if (!Look(l)) continue;
-            bullet.Move(r->body, l.pose);
+            world->Move(r->body, l.pose);
             slices.Place(r->body, l.lo.z, l.hi.z);
         }
         dirty.clear();
@@ -226,7 +227,7 @@ struct PhysicsWorld::Impl final : TransformListener {
             dirty.erase(std::remove(dirty.begin(), dirty.end(), &r), dirty.end());
             r.dirty = false;
         }
-        bullet.Remove(r.body);
+        world->Remove(r.body);
         slices.Remove(r.body);
         byBody[static_cast<size_t>(r.body)] = nullptr;
         r.body = -1;
@@ -273,7 +274,7 @@ void PhysicsWorld::Add(Collider* c) {
     m->live.push_back(entry);
     m->Look(m->live.back());
     m->live.back().Bound();
-    r.body = m->bullet.Add(m->live.back().pose);
+    r.body = m->world->Add(m->live.back().pose);
     if (m->byBody.size() <= static_cast<size_t>(r.body))
         m->byBody.resize(static_cast<size_t>(r.body) + 1);
     m->byBody[static_cast<size_t>(r.body)] = &r;
@@ -306,7 +307,7 @@ void PhysicsWorld::Forget(Collider* c, bool report) {
 void PhysicsWorld::Step() {
     m->Sync();
     m->contacts.clear();
-    m->bullet.Contacts(m->contacts);
+    m->world->Contacts(m->contacts);
     auto& now = m->now;
     now.clear();
     for (auto [x, y] : m->contacts) {
@@ -374,8 +375,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
         float reach = glm::length(l->pose.center - origin) + glm::length(l->pose.halfExtents) + 1;
         float distance;
         Vector3 normal;
-        if (!BulletCollisionWorld::RayEntersBox(l->pose, origin, dir, std::min(maxDistance, reach),
-                                                distance, normal))
+        if (!m->world->RayEntersBox(l->pose, origin, dir, std::min(maxDistance, reach), distance,
+                                    normal))
             continue;
         Collider* c = l->record->collider;
         if (!c->isActiveAndEnabled() || !InMask(c->gameObject(), layerMask)) continue;
@@ -411,3 +412,41 @@ bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, f
 }
 
 } // namespace Physics
+
+namespace {
+CollisionWorld::Maker& ChosenMaker() {
+    static CollisionWorld::Maker maker;
+    return maker;
+}
+
+// Without a chosen library the scene still runs: boxes are kept, nothing ever touches.
+class NoCollisions final : public CollisionWorld {
+public:
+    int Add(const OrientedBox&) override {
+        ++m_count;
+        return m_nextId++;
+    }
+    void Move(int, const OrientedBox&) override {}
+    void Remove(int) override { --m_count; }
+    int count() const override { return m_count; }
+    bool RayEntersBox(const OrientedBox&, const Vector3&, const Vector3&, float, float&,
+                      Vector3&) const override {
+        return false;
+    }
+    void Contacts(std::vector<std::pair<int, int>>&) override {}
+
+private:
+    int m_nextId = 0;
+    int m_count = 0;
+};
+} // namespace
+
+void CollisionWorld::Use(Maker maker) {
+    ChosenMaker() = std::move(maker);
+}
+
+std::unique_ptr<CollisionWorld> CollisionWorld::Make() {
+    if (const Maker& maker = ChosenMaker()) return maker();
+    Debug::WiringFault("a physics world made before a collision library was chosen");
+    return std::make_unique<NoCollisions>();
+}

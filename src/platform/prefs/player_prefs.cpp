@@ -1,17 +1,18 @@
 #include "platform/prefs/player_prefs.hpp"
 
-#include "platform/backends/sqlite/sqlite_prefs_store.hpp"
+#include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/prefs/pref_value.hpp"
+#include "platform/prefs/prefs_store.hpp"
 
 #include <cstdio>
 #include <exception>
-#include <optional>
+#include <memory>
 #include <set>
 
 namespace {
 
-using Status = SqlitePrefsStore::Status;
+using Status = PrefsStore::Status;
 
 enum class Notice { Damaged, Locked, Unwritable, Unreadable, Ignored };
 
@@ -19,7 +20,8 @@ struct State {
     PrefMap values;
     std::set<std::string> deleted; // since the last successful save
     bool wipe = false;
-    std::optional<SqlitePrefsStore> store;
+    std::unique_ptr<PrefsStore> store;
+    PrefsStoreMaker makeStore;
     // The file holds data we could not read or keep safe: never write over it.
     bool keepOffDisk = false;
     std::set<Notice> said;
@@ -74,7 +76,7 @@ bool MoveDamagedAside(const std::string& reason) {
 
 void Load() {
     State& s = S();
-    SqlitePrefsStore::LoadResult r = s.store->Load();
+    PrefsStore::LoadResult r = s.store->Load();
     const std::string& why = r.result.reason;
     switch (r.result.status) {
     case Status::Ok:
@@ -109,7 +111,7 @@ void Load() {
 bool Write() {
     State& s = S();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        SqlitePrefsStore::Result r = s.store->Save(s.values, s.deleted, s.wipe);
+        PrefsStore::Result r = s.store->Save(s.values, s.deleted, s.wipe);
         switch (r.status) {
         case Status::Ok:
             s.deleted.clear();
@@ -187,7 +189,8 @@ bool PlayerPrefs::Save() {
 void PlayerPrefs::Open(const std::string& path) {
     Close();
     State& s = S();
-    s.store.emplace(path);
+    if (!s.makeStore) return Debug::WiringFault("PlayerPrefs::Open before a store was chosen");
+    s.store = s.makeStore(path);
     try {
         Load();
     } catch (const std::exception& e) {
@@ -216,11 +219,14 @@ PrefMap PlayerPrefs::Entries() {
 }
 
 bool PlayerPrefs::isOpen() {
-    return S().store.has_value();
+    return S().store != nullptr;
 }
 std::string PlayerPrefs::path() {
     return S().store ? S().store->path() : std::string();
 }
 void PlayerPrefs::SetMessageSink(MessageSink sink) {
     S().sink = std::move(sink);
+}
+void PlayerPrefs::UseStore(PrefsStoreMaker maker) {
+    S().makeStore = std::move(maker);
 }

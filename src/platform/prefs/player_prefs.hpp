@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/prefs/pref_value.hpp"
+#include "platform/prefs/prefs_store.hpp"
 
 #include <functional>
 #include <string>
@@ -24,6 +25,8 @@ public:
     // store is open, or it failed (the values stay in memory; the next Save tries again).
     static bool Save();
 
+    // What keeps the values on disk; chosen once by the program before the first Open.
+    static void UseStore(PrefsStoreMaker maker);
     // Loads the whole file into memory, replacing what is there. A missing file is an empty
     // store; its folder is created.
     static void Open(const std::string& path);

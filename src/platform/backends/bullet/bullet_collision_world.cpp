@@ -147,7 +147,7 @@ int BulletCollisionWorld::count() const {
 
 bool BulletCollisionWorld::RayEntersBox(const OrientedBox& box, const Vector3& origin,
                                         const Vector3& direction, float length, float& distance,
-                                        Vector3& normal) {
+                                        Vector3& normal) const {
     // In the box's own frame, where it is axis-aligned; a box that is not turned has the
     // world's axes, and only its centre to take away.
     const bool upright = box.upright();

@@ -1,5 +1,7 @@
 #include "platform/backends/gl/font_atlas.hpp"
 
+#include "platform/paths.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -121,17 +123,7 @@ const AtlasGlyph* GlyphAtlas::Get(const FontFace& face, int glyph, int pixelSize
 }
 
 std::string FontSet::Find(const std::string& fileName) {
-    std::vector<std::string> dirs;
-    if (const char* env = std::getenv("LANERUSH_FONT_DIR"); env && *env) dirs.emplace_back(env);
-    dirs.insert(dirs.end(), {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                             "/usr/share/fonts/TTF", "/usr/local/share/fonts"});
-    if (const char* home = std::getenv("HOME"); home && *home)
-        dirs.push_back(std::string(home) + "/.local/share/fonts");
-    for (const auto& dir : dirs) {
-        std::string path = dir + "/" + fileName;
-        if (std::ifstream(path, std::ios::binary)) return path;
-    }
-    return {};
+    return Paths::FontFile(fileName);
 }
 
 void FontSet::Load() {

@@ -1,6 +1,5 @@
-#include "platform/sdk/local_app_services.hpp"
+#include "platform/backends/local/local_app_services.hpp"
 
-#include "platform/backends/gl/font_atlas.hpp"
 #include "platform/paths.hpp"
 
 #include <cstdio>
@@ -24,7 +23,7 @@ std::vector<std::string> LocalAppServices::Problems(const Needs& needs) {
             problems.push_back("content file " + file.string() +
                                " cannot be read: restore it from the game's files");
     }
-    if (!needs.fontFile.empty() && FontSet::Find(needs.fontFile).empty())
+    if (!needs.fontFile.empty() && Paths::FontFile(needs.fontFile).empty())
         problems.push_back("the interface font " + needs.fontFile +
                            " is missing: install fonts-dejavu-core, or point LANERUSH_FONT_DIR "
                            "at a folder that has it");

@@ -4,7 +4,6 @@
 // while signed in, and the leaderboard screen is the game's own.
 #pragma once
 
-#include "platform/backends/sqlite/sqlite_leaderboard_store.hpp"
 #include "platform/sdk/game_services_sdk.hpp"
 
 #include <functional>
@@ -34,7 +33,6 @@ public:
     int initialisations() const { return m_initialisations; }
 
 private:
-    SqliteLeaderboardStore Store() const { return SqliteLeaderboardStore(m_file()); }
     // One line on stderr per kind of trouble, as the preferences do.
     void Say(const std::string& what, const std::string& error);
 

@@ -1,4 +1,4 @@
-#include "platform/sdk/local_ads_sdk.hpp"
+#include "platform/backends/local/local_ads_sdk.hpp"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
-#include "platform/sdk/local_game_services.hpp"
+#include "platform/backends/local/local_game_services.hpp"
 
+#include "platform/backends/sqlite/sqlite_leaderboard_store.hpp"
 #include "platform/sdk/game_services_board.hpp"
 
 #include <chrono>
@@ -13,6 +14,11 @@ std::string TodayUtc() {
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
                   static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
     return text;
+}
+
+// The table lives in the preferences' file, whichever that is when asked.
+SqliteLeaderboardStore Store(const std::function<std::string()>& file) {
+    return SqliteLeaderboardStore(file());
 }
 } // namespace
 
@@ -39,7 +45,8 @@ void LocalGameServices::Authenticate(SignInInteractivity interactivity,
     if (signedIn()) return onResult(SignInStatus::Success);
     std::optional<std::string> saved;
     std::string error;
-    if (!Store().LoadProfileName(saved, error)) Say("the driver profile cannot be read", error);
+    if (!Store(m_file).LoadProfileName(saved, error))
+        Say("the driver profile cannot be read", error);
     if (saved && !saved->empty()) {
         m_player = *saved;
         return onResult(SignInStatus::Success);
@@ -50,7 +57,8 @@ void LocalGameServices::Authenticate(SignInInteractivity interactivity,
     board.AskName([this, onResult](std::optional<std::string> name) {
         if (!name || name->empty()) return onResult(SignInStatus::Canceled);
         std::string error;
-        if (!Store().SaveProfileName(*name, error)) Say("the driver name cannot be saved", error);
+        if (!Store(m_file).SaveProfileName(*name, error))
+            Say("the driver name cannot be saved", error);
         m_player = *name;
         onResult(SignInStatus::Success);
     });
@@ -61,7 +69,7 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboar
     bool ok = false;
     if (signedIn()) {
         std::string error;
-        ok = Store().AddScore(
+        ok = Store(m_file).AddScore(
             leaderboardId, {score, m_player, details.car, details.environment, TodayUtc()}, error);
         if (!ok) Say("the score cannot be saved to the leaderboard", error);
     }
@@ -72,7 +80,7 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
     if (!signedIn()) return;
     std::vector<LeaderboardEntry> rows;
     std::string error;
-    if (!Store().Top(leaderboardId, kRowsShown, rows, error))
+    if (!Store(m_file).Top(leaderboardId, kRowsShown, rows, error))
         Say("the leaderboard cannot be read", error);
     GameServicesBoard::Get().ShowLeaderboard(m_player, std::move(rows));
 }
