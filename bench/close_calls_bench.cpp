@@ -5,7 +5,6 @@
 // minutes or its crash, on seeds 1, 2, ... until twenty minutes have been driven. Counters:
 // close calls a minute, minutes driven, crashes, and the share of the time spent more than
 // 0.15 m off a lane centre.
-#include "app/autopilot.hpp"
 #include "app/headless_runner.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
@@ -14,6 +13,7 @@
 #include "platform/input.hpp"
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
+#include "player_car/autopilot.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "traffic/traffic_manager.hpp"

@@ -1,7 +1,6 @@
 // One driving frame of the game scene: the run controller, the car controller with its
 // acceleration, gears and steering, the sound manager and the driving screen, with the
 // autopilot on the controls. Also the two controllers' frame steps alone.
-#include "app/autopilot.hpp"
 #include "app/headless_runner.hpp"
 #include "game_flow/collision_script.hpp"
 #include "game_flow/game_manager.hpp"
@@ -13,6 +12,7 @@
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
+#include "player_car/autopilot.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "traffic/traffic_manager.hpp"

@@ -2,7 +2,6 @@
 // the drive at 1280x720, the whole engine frame and the drawing alone, and the window path's
 // frame (events, engine frame, swap) with vsync off, each waited on until the picture is
 // finished.
-#include "app/desktop_main.hpp"
 #include "game_flow/collision_script.hpp"
 #include "game_flow/game_manager.hpp"
 #include "platform/audio.hpp"
@@ -17,6 +16,7 @@
 #include "platform/time.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/content.hpp"
+#include "scene/game_scene.hpp"
 #include "traffic/traffic_manager.hpp"
 
 #include "menus/menu_manager.hpp"
@@ -46,7 +46,10 @@ struct RenderedDrive {
         : RenderedDrive(
               width, height,
               [=](const GameContent& content) {
-                  return DriveSceneBuilder(content, "buttons", traffic, density, environment, true);
+                  return DriveSceneBuilder(content,
+                                           {enumSteeringControls::ButtonControls, traffic, density,
+                                            EnvironmentFromName(environment)},
+                                           true);
               },
               240,
               [density] {

@@ -5,11 +5,10 @@
 // The page's address may carry the options a desktop command line would:
 // ?seed=N&quick-run&traffic=two-way&density=12&steering=tilt&environment=city&menu=NAME.
 #include "app/backends.hpp"
-#include "app/desktop_controls.hpp"
+#include "presentation/desktop_controls.hpp"
 #include "app/headless_runner.hpp"
 #include "app/local_services.hpp"
-#include "app/quick_run_starter.hpp"
-#include "app/scene_builders.hpp"
+#include "game_flow/quick_run.hpp"
 #include "platform/application.hpp"
 #include "platform/audio.hpp"
 #include "platform/backends/gl/gl_renderer.hpp"
@@ -28,6 +27,7 @@
 #include "platform/ui.hpp"
 #include "platform/ui/selectable.hpp"
 #include "player_car/car_manager.hpp"
+#include "scene/game_scene.hpp"
 #include "world/environment_manager.hpp"
 
 #include <emscripten.h>
@@ -282,9 +282,10 @@ int main(int argc, char** argv) {
     if (EnumMenus m; ParseOpenableMenu(Get(args, "menu"), m)) menu = m;
     try {
         page->engine->Load(args.count("quick-run")
-                               ? DriveSceneBuilder(page->content, Get(args, "steering"),
-                                                   TrafficOption(Get(args, "traffic")), density,
-                                                   Get(args, "environment"),
+                               ? DriveSceneBuilder(page->content,
+                                                   {SteeringOption(Get(args, "steering")),
+                                                    TrafficOption(Get(args, "traffic")), density,
+                                                    EnvironmentFromName(Get(args, "environment"))},
                                                    args.count("autopilot"))
                                : GameSceneBuilder(page->content, menu));
     } catch (const ContentError& e) {

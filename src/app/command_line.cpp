@@ -1,9 +1,5 @@
 #include "app/command_line.hpp"
 
-#include "app/desktop_main.hpp"
-#include "app/headless_runner.hpp"
-#include "app/replay_session.hpp"
-#include "app/version.hpp"
 #include "menus/menu_manager.hpp"
 #include "platform/format.hpp"
 #include "world/environment_manager.hpp"
@@ -183,30 +179,27 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.report = v;
         } else if (a == "--steering") {
             if (!value(v)) return std::nullopt;
-            std::string s = v;
-            if (s != "buttons" && s != "tilt" && s != "wheel") {
-                error = "--steering is buttons, tilt or wheel, not '" + s + "'";
+            o.steering = SteeringOption(v);
+            if (!o.steering) {
+                error = "--steering is " + SteeringNames() + ", not '" + std::string(v) + "'";
                 return std::nullopt;
             }
-            o.steering = s;
         } else if (a == "--menu") {
             if (!value(v)) return std::nullopt;
             EnumMenus menu = EnumMenus::Start;
             if (!ParseOpenableMenu(v, menu)) {
-                error = "--menu is one of Start, CarSelection, CUSTOMIZE, TrafficSelection, "
-                        "EnvironmentSelection, Settings, EXIT or DailyReward, not '" +
-                        std::string(v) + "'";
+                error =
+                    "--menu is one of " + OpenableMenuNames() + ", not '" + std::string(v) + "'";
                 return std::nullopt;
             }
-            o.menu = v;
+            o.menu = menu;
         } else if (a == "--traffic") {
             if (!value(v)) return std::nullopt;
-            std::string s = v;
-            if (s != "one-way" && s != "two-way") {
-                error = "--traffic is one-way or two-way, not '" + s + "'";
+            o.traffic = TrafficOption(v);
+            if (!o.traffic) {
+                error = "--traffic is " + TrafficNames() + ", not '" + std::string(v) + "'";
                 return std::nullopt;
             }
-            o.traffic = s;
         } else if (a == "--density") {
             int n;
             if (!value(v)) return std::nullopt;
@@ -225,12 +218,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             (a == "--record" ? o.record : o.replay) = v;
         } else if (a == "--environment") {
             if (!value(v)) return std::nullopt;
-            if (!EnvironmentFromName(v)) {
-                error = "--environment is CITY, DESERT, GREEN_VILLAGE, JUNGLE or SNOWY, not '" +
-                        std::string(v) + "'";
+            o.environment = EnvironmentFromName(v);
+            if (!o.environment) {
+                error = "--environment is " + EnvironmentNames() + ", not '" + std::string(v) + "'";
                 return std::nullopt;
             }
-            o.environment = v;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
@@ -239,34 +231,4 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.sessionArgs.insert(o.sessionArgs.end(), argv + first, argv + i + 1);
     }
     return o;
-}
-
-int RunLaneRush(int argc, char** argv) {
-    std::string error;
-    auto opts = ParseOptions(argc, argv, error);
-    if (!opts) {
-        std::fprintf(stderr, "lanerush: %s\n", error.c_str());
-        return 2;
-    }
-    if (opts->help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    }
-    if (opts->version) {
-        std::printf("lanerush %s\n", LaneRushVersion());
-        return 0;
-    }
-    if (!opts->report.empty() && !(opts->headless && opts->autopilot && !opts->quickRun)) {
-        std::fprintf(stderr, "lanerush: --report needs an autopilot session: --headless "
-                             "--autopilot without --quick-run\n");
-        return 2;
-    }
-    if (!opts->menu.empty() && opts->quickRun) {
-        std::fprintf(stderr, "lanerush: --menu opens a screen after the start-up, which "
-                             "--quick-run skips: leave one of them out\n");
-        return 2;
-    }
-    if (!opts->record.empty() || !opts->replay.empty()) return RunTaped(*opts);
-    if (opts->headless) return RunHeadless(*opts);
-    return RunDesktop(*opts);
 }

@@ -1,16 +1,16 @@
 #include "app/desktop_main.hpp"
 
-#include "app/command_line.hpp"
 #include "app/desktop_loop.hpp"
 #include "app/headless_runner.hpp"
 #include "app/local_services.hpp"
-#include "app/quick_run_starter.hpp"
+#include "app/options.hpp"
 #include "app/replay.hpp"
 #include "menus/menu_manager.hpp"
 #include "platform/log.hpp"
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
 #include "platform/random.hpp"
+#include "scene/game_scene.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -75,13 +75,9 @@ int RunDesktop(const Options& opts) {
                                               !SessionTape::Recording() && !SessionTape::Playing());
     int code = 0;
     try {
-        std::optional<EnumMenus> menu;
-        if (EnumMenus m; ParseOpenableMenu(opts.menu, m)) menu = m;
-        code = RunDesktopLoop(
-            loop, opts.quickRun
-                      ? DriveSceneBuilder(content, opts.steering, TrafficOption(opts.traffic),
-                                          opts.density, opts.environment, autopilot)
-                      : GameSceneBuilder(content, menu));
+        code = RunDesktopLoop(loop, opts.quickRun
+                                        ? DriveSceneBuilder(content, ChoicesOf(opts), autopilot)
+                                        : GameSceneBuilder(content, opts.menu));
     } catch (const ContentError& e) {
         // Content that names objects the scene lacks is found only while the scene is built.
         std::fprintf(stderr, "lanerush: %s\n", e.what());

@@ -2,8 +2,6 @@
 // menu and on; --quick-run starts the drive at once instead.
 #pragma once
 
-#include "app/scene_builders.hpp"
-
 struct Options;
 
 // Returns the exit code: 0; 1 without a display or GPU; 2 for bad content.

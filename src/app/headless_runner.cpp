@@ -1,14 +1,12 @@
 #include "app/headless_runner.hpp"
 
-#include "app/autopilot.hpp"
-#include "app/command_line.hpp"
-#include "app/desktop_main.hpp"
 #include "app/local_services.hpp"
-#include "app/quick_run_starter.hpp"
+#include "app/options.hpp"
 #include "app/replay.hpp"
 #include "app/session_runner.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
+#include "game_flow/quick_run.hpp"
 #include "menus/menu_manager.hpp"
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/application.hpp"
@@ -21,6 +19,7 @@
 #include "platform/random.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
+#include "player_car/autopilot.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "traffic/traffic_manager.hpp"
@@ -62,41 +61,6 @@ std::string QuickRunSummary::ToJson() const {
            ", \"traffic_spawned\": " + Number(traffic_spawned) + "}";
 }
 
-void StartQuickRun(const QuickRunChoices& choices) {
-    CarManager* cars = CarManager::Instance();
-    MenuManager* menu = MenuManager::Instance();
-    if (!cars || !menu || cars->m_CarsList.empty()) return;
-    // The drive starts at once: no loading screen, no way to the start menu by itself.
-    menu->SkipStartUp();
-
-    int last =
-        std::clamp(GlobalInfo::g_LastSelectedCar, 0, static_cast<int>(cars->m_CarsList.size()) - 1);
-    cars->m_selectedCar = cars->m_CarsList[last];
-    if (cars->m_selectedCar->m_CarFull) cars->m_selectedCar->m_CarFull->SetActive(true);
-
-    // As the settings routine does at start-up: the modes in force, then a one-run override.
-    cars->SwitchSteeringControls(static_cast<int>(GlobalInfo::g_SteerControl));
-    cars->SwitchAccelerationControls(static_cast<int>(GlobalInfo::g_AccelerationControl));
-    if (choices.steering) cars->SwitchSteeringControls(static_cast<int>(*choices.steering));
-    GameManager* game = GameManager::Instance();
-    if (choices.traffic && game) game->m_TrafficMode = *choices.traffic;
-    TrafficManager* traffic = TrafficManager::Instance();
-    if (choices.density && traffic) traffic->m_RunDensity = *choices.density;
-
-    EnvironmentManager* world = EnvironmentManager::Instance();
-    if (world && !world->m_Environments.empty()) {
-        world->SetEnvironment(PreviewEnvironment(*world, choices.environment));
-        return;
-    }
-    // A scene without environments: what choosing one does for the car and the menus.
-    cars->InitializeParams();
-    if (PlayerPrefsManager* prefs = PlayerPrefsManager::Instance()) {
-        prefs->SetPlayerPrefsData(enumPlayerPrefsData::CarsInfo);
-        prefs->SetPlayerPrefsData(enumPlayerPrefsData::LastSelCar);
-    }
-    menu->SelectMenu(EnumMenus::Playing);
-}
-
 bool QuickRunTracker::AfterFrame() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return false;
@@ -129,35 +93,6 @@ QuickRunSummary QuickRunTracker::Finish(uint32_t seed, int frames) const {
     return summary;
 }
 
-EnumEnvironment PreviewEnvironment(EnvironmentManager& world,
-                                   std::optional<EnumEnvironment> wanted) {
-    // Available as the environment screen would show it: saved so, or far enough driven.
-    auto available = [](const environment& e) {
-        return e.m_Locked == 1 || GlobalInfo::g_TotalDistanceCovered > e.m_DistanceToUnlock;
-    };
-    environment* chosen = nullptr;
-    for (environment& e : world.m_Environments)
-        if (wanted ? e.environmentType == *wanted : available(e)) {
-            chosen = &e;
-            break;
-        }
-    if (!chosen) chosen = &world.m_Environments.front();
-    // In memory only: nothing saves the locks, so a preview unlocks nothing for good.
-    chosen->m_Locked = 1;
-    return chosen->environmentType;
-}
-
-int RunFramesHeadless(SceneBuilder builder, const SessionFrames& frames) {
-    Engine engine;
-    engine.Load(std::move(builder));
-    for (int i = 0; i < frames.frames; ++i) {
-        engine.Frame(SessionTape::Step(kQuickRunFrameTime));
-        if (frames.afterFrame && frames.afterFrame()) break;
-    }
-    if (frames.atEnd) frames.atEnd();
-    return 0;
-}
-
 QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& options,
                             const FrameRunner& runFrames, int* exitCode) {
     Engine::ResetRunState();
@@ -170,11 +105,9 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
     const QuickRunChoices& choices = options.choices;
     SceneBuilder builder;
     if (SessionTape::WindowSession()) // a window's recording, played here
-        builder = options.quickRun
-                      ? DriveSceneBuilder(content,
-                                          choices.steering ? SteeringName(*choices.steering) : "",
-                                          choices.traffic, choices.density)
-                      : GameSceneBuilder(content, options.menu);
+        builder = options.quickRun ? DriveSceneBuilder(content, {choices.steering, choices.traffic,
+                                                                 choices.density, std::nullopt})
+                                   : GameSceneBuilder(content, options.menu);
     else
         builder = [&](Scene& scene) {
             BuildGameScene(scene, content);
@@ -224,18 +157,11 @@ int RunHeadlessSession(const Options& opts, const FrameRunner& runFrames) {
     run.seed = opts.seed.value_or(1);
     run.autopilot = opts.autopilot;
     run.quickRun = opts.quickRun;
-    if (!opts.menu.empty()) {
-        EnumMenus menu = EnumMenus::Start;
-        ParseOpenableMenu(opts.menu, menu);
-        run.menu = menu;
-    }
+    run.menu = opts.menu;
     run.frames = opts.frames
                      ? *opts.frames
                      : static_cast<int>(std::max(1ll, std::llround(*opts.simSeconds * 60.0)));
-    if (!opts.steering.empty()) run.choices.steering = SteeringOption(opts.steering);
-    if (!opts.traffic.empty()) run.choices.traffic = TrafficOption(opts.traffic);
-    run.choices.density = opts.density;
-    run.choices.environment = EnvironmentFromName(opts.environment);
+    run.choices = ChoicesOf(opts);
 
     GameContent content;
     try {

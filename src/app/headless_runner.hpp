@@ -2,7 +2,8 @@
 // once with the last selected car, stepped at 60 frames per second, and a summary of the run.
 #pragma once
 
-#include "app/quick_run_starter.hpp"
+#include "app/headless_loop.hpp"
+#include "game_flow/quick_run.hpp"
 #include "menus/menu_manager.hpp"
 #include "player_car/car.hpp"
 #include "scene/content.hpp"
@@ -48,8 +49,6 @@ struct QuickRunSummary {
     std::string ToJson() const;
 };
 
-inline constexpr float kQuickRunFrameTime = 1.0f / 60.0f;
-
 // Follows a drive frame by frame and sums it up (the headless run and the window share it).
 class QuickRunTracker {
 public:
@@ -62,31 +61,6 @@ private:
     float m_topSpeed = 0;
     bool m_crashed = false;
 };
-
-// Picks the last selected car, applies the control modes and the run's traffic, prepares the
-// car, saves its record and the last selected car, and opens the driving screen: what choosing
-// the traffic and an environment does.
-void StartQuickRun(const QuickRunChoices& choices = {});
-inline void StartQuickRun(std::optional<enumSteeringControls> steering) {
-    StartQuickRun(QuickRunChoices{steering, std::nullopt, std::nullopt, std::nullopt});
-}
-
-// The environment a quick run drives in: `wanted`, or the first available one (the first of
-// all when none is), marked available in memory so that choosing it works.
-EnumEnvironment PreviewEnvironment(EnvironmentManager& world,
-                                   std::optional<EnumEnvironment> wanted);
-
-// How a headless session's frames run: `builder` loads the scene, `afterFrame` says after each
-// frame whether the session is over, `atEnd` runs while the scene still exists. Returns the
-// exit code (0, or 1 when a window to show them in cannot be made).
-struct SessionFrames {
-    int frames = 0;
-    std::function<bool()> afterFrame;
-    std::function<void()> atEnd;
-};
-using FrameRunner = std::function<int(SceneBuilder, const SessionFrames&)>;
-// Without a window, at the session tape's frame times.
-int RunFramesHeadless(SceneBuilder builder, const SessionFrames& frames);
 
 // Runs on the current preferences store (open it first to keep what the run saves). With
 // `exitCode`, what the frame runner returned.

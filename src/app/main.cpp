@@ -1,5 +1,5 @@
 #include "app/backends.hpp"
-#include "app/command_line.hpp"
+#include "app/lanerush.hpp"
 
 int main(int argc, char** argv) {
     ChooseBackends();

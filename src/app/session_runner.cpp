@@ -1,8 +1,7 @@
 #include "app/session_runner.hpp"
 
-#include "app/autopilot.hpp"
-#include "app/command_line.hpp"
 #include "app/local_services.hpp"
+#include "app/options.hpp"
 #include "app/replay.hpp"
 #include "game_flow/daily_reward.hpp"
 #include "game_flow/global_info.hpp"
@@ -14,6 +13,7 @@
 #include "platform/paths.hpp"
 #include "platform/prefs.hpp"
 #include "platform/random.hpp"
+#include "player_car/autopilot.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "world/environment_manager.hpp"

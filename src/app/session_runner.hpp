@@ -3,7 +3,7 @@
 // of the session and, when asked, one CSV row per run.
 #pragma once
 
-#include "app/headless_runner.hpp"
+#include "app/headless_loop.hpp"
 #include "app/session_player.hpp"
 #include "game_flow/device_clock.hpp"
 #include "scene/content.hpp"

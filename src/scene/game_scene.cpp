@@ -8,9 +8,11 @@
 #include "persistence/player_prefs_manager.hpp"
 #include "platform/audio.hpp"
 #include "platform/scene.hpp"
+#include "player_car/autopilot.hpp"
 #include "player_car/car_manager.hpp"
 #include "presentation/animation_manager.hpp"
 #include "presentation/cameras_manager.hpp"
+#include "presentation/desktop_controls.hpp"
 #include "presentation/sounds_manager.hpp"
 #include "presentation/ui_animation_manager.hpp"
 #include "scene/assets/game_sounds.hpp"
@@ -30,6 +32,7 @@
 #include "world/start_menu_anims.hpp"
 
 #include <map>
+#include <memory>
 
 namespace {
 template <class T> T* Controller(Scene& scene, const std::string& name) {
@@ -123,4 +126,28 @@ void BuildGameScene(Scene& scene, const GameContent& content) {
                      *Controller<UIAnimationManager>(scene, "UIAnimationManager"),
                      *Controller<AnimationManager>(scene, "AnimationManager"));
     scene.MarkComplete();
+}
+
+SceneBuilder GameSceneBuilder(const GameContent& content, std::optional<EnumMenus> menu) {
+    // The screen asked for opens once per launch: a replay reloads the scene, and the player
+    // then expects the start menu.
+    auto pending = std::make_shared<std::optional<EnumMenus>>(menu);
+    return [&content, pending](Scene& scene) {
+        BuildGameScene(scene, content);
+        if (*pending)
+            if (MenuManager* m = MenuManager::Instance()) m->m_MenuAfterStartUp = **pending;
+        pending->reset();
+        scene.CreateGameObject("Desktop")->AddComponent<DesktopControls>();
+    };
+}
+
+SceneBuilder DriveSceneBuilder(const GameContent& content, const QuickRunChoices& choices,
+                               bool autopilot) {
+    return [&content, choices, autopilot](Scene& scene) {
+        BuildGameScene(scene, content);
+        GameObject* desktop = scene.CreateGameObject("Desktop");
+        desktop->AddComponent<QuickRunStarter>(choices);
+        if (autopilot) desktop->AddComponent<Autopilot>(1);
+        desktop->AddComponent<DesktopControls>();
+    };
 }

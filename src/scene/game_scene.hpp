@@ -3,7 +3,12 @@
 // animations. An animation whose object the scene lacks throws ContentError.
 #pragma once
 
+#include "game_flow/quick_run.hpp"
+#include "menus/menu_manager.hpp"
+#include "platform/scene/scene.hpp"
 #include "scene/content.hpp"
+
+#include <optional>
 
 class Scene;
 class SoundsManager;
@@ -15,3 +20,14 @@ void BuildGameScene(Scene& scene, const GameContent& content);
 void BuildAudioSources(Scene& scene, SoundsManager& sounds);
 // Fills both tables with the generated clips the content names.
 void FillSoundTables(SoundsManager& sounds, const SoundContent& content);
+
+// The game scene from its start-up, with the keyboard on the driving controls; `menu` opens
+// that screen once the start menu is up (the first time only, not after a replay). The content
+// must outlive the builder.
+SceneBuilder GameSceneBuilder(const GameContent& content,
+                              std::optional<EnumMenus> menu = std::nullopt);
+
+// The game scene with a drive started as soon as everything has started, with this run's
+// `choices`; `autopilot` lets the game drive.
+SceneBuilder DriveSceneBuilder(const GameContent& content, const QuickRunChoices& choices = {},
+                               bool autopilot = false);

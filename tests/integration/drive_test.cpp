@@ -1,7 +1,6 @@
 // A minute of driving in the full game scene on an empty road, in every steering and
 // acceleration mode, with the autopilot on the player's controls: speed, distance, gears, the
 // live panels and the car's place across the road checked frame by frame.
-#include "app/autopilot.hpp"
 #include "app/headless_runner.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
@@ -11,6 +10,7 @@
 #include "platform/prefs.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/ui.hpp"
+#include "player_car/autopilot.hpp"
 #include "player_car/car_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "support/game_state.hpp"

@@ -1,11 +1,11 @@
 // Keys hold the driving screen's controls as a finger would, and Esc pauses and resumes.
-#include "app/desktop_main.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
 #include "platform/backends/sdl/sdl_input.hpp"
 #include "platform/backends/sdl/sdl_window.hpp"
 #include "platform/ui.hpp"
 #include "player_car/car_manager.hpp"
+#include "scene/game_scene.hpp"
 #include "support/game_state.hpp"
 #include "support/harness.hpp"
 #include "support/scoped_env.hpp"
@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         ResetGameState();
         content = LoadGameContent(DefaultContentDir());
-        harness = std::make_unique<Harness>(DriveSceneBuilder(content, "buttons"));
+        harness = std::make_unique<Harness>(
+            DriveSceneBuilder(content, {enumSteeringControls::ButtonControls, {}, {}, {}}));
         harness->Step(10);
         ASSERT_EQ(GameManager::Instance()->m_GameState, EnumGameState::PLAYING);
     }
@@ -93,7 +94,7 @@ TEST(EmulatedTiltTest, LettingGoOfTheKeyStopsTheCarCrossingTheRoad) {
     ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
     ResetGameState();
     const GameContent content = LoadGameContent(DefaultContentDir());
-    Harness harness(DriveSceneBuilder(content, "tilt", std::nullopt, 0));
+    Harness harness(DriveSceneBuilder(content, {enumSteeringControls::TiltControls, std::nullopt, 0, {}}));
     std::string error;
     WindowOptions options;
     options.width = 320;

@@ -1,12 +1,12 @@
 // The drive as the desktop shows it: the game scene at 1280x720 on the offscreen driver, four
 // seconds in. Road, car and interface text must be told apart by their pixels, and braking
 // must light the brake lights.
-#include "app/desktop_main.hpp"
 #include "game_flow/global_info.hpp"
 #include "platform/prefs.hpp"
 #include "player_car/car_manager.hpp"
 #include "render/game_render_fixture.hpp"
 #include "scene/content.hpp"
+#include "scene/game_scene.hpp"
 
 using namespace render_test;
 
@@ -57,7 +57,7 @@ bool Grey(const Rgb& c) {
 } // namespace
 
 TEST_F(DriveRenderTest, AfterFourSecondsTheRoadCarAndHudShow) {
-    Render(DriveSceneBuilder(content, "buttons"), 240);
+    Render(DriveSceneBuilder(content, {enumSteeringControls::ButtonControls, {}, {}, {}}), 240);
     Save("drive");
 
     // The road fills the lower middle between the car and the controls.
@@ -100,7 +100,7 @@ TEST_F(DriveRenderTest, AfterFourSecondsTheRoadCarAndHudShow) {
 }
 
 TEST_F(DriveRenderTest, BrakeLightsAreBrighterWhileBraking) {
-    Render(DriveSceneBuilder(content, "buttons"), 240);
+    Render(DriveSceneBuilder(content, {enumSteeringControls::ButtonControls, {}, {}, {}}), 240);
     const float driving = BrakeLightBrightness();
     GameObject* brake = scene().Find("BtnBrake");
     ASSERT_NE(brake, nullptr);

@@ -2,7 +2,6 @@
 // camera: each environment's ground and sky must be its own colour, and the menu car must
 // stand on the set's road with its tyres turning, the banner across the top and the car's
 // records beside it.
-#include "app/desktop_main.hpp"
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
 #include "menus/menu_manager.hpp"
@@ -12,6 +11,7 @@
 #include "presentation/cameras_manager.hpp"
 #include "render/game_render_fixture.hpp"
 #include "scene/content.hpp"
+#include "scene/game_scene.hpp"
 #include "world/environment_manager.hpp"
 #include "world/start_menu_anims.hpp"
 
@@ -52,7 +52,9 @@ TEST_F(EnvironmentRenderTest, EveryEnvironmentHasAGroundAndSkyOfItsOwn) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(names[i]);
         Engine::ResetRunState();
-        Render(DriveSceneBuilder(content, "buttons", std::nullopt, 0, names[i]), 90);
+        Render(DriveSceneBuilder(content, {enumSteeringControls::ButtonControls, std::nullopt, 0,
+                                           EnvironmentFromName(names[i])}),
+               90);
         Save(std::string("environment-") + names[i]);
         ASSERT_EQ(EnvironmentManager::Instance()->m_SelectedEnvironment->environmentType,
                   *EnvironmentFromName(names[i]));
@@ -70,7 +72,7 @@ TEST_F(EnvironmentRenderTest, EveryEnvironmentHasAGroundAndSkyOfItsOwn) {
 }
 
 TEST_F(EnvironmentRenderTest, TheStartMenuSetShowsTheCarItsTurningTyresAndTheBanner) {
-    Render(DriveSceneBuilder(content, "buttons"), 2);
+    Render(DriveSceneBuilder(content, {enumSteeringControls::ButtonControls, {}, {}, {}}), 2);
     MenuManager* menu = MenuManager::Instance();
     // What the start-up sequence does once the thumbnails are taken.
     menu->SkipStartUp();

@@ -1,7 +1,6 @@
 // A new player's way from the start menu to a drive and back to the garage, with one kind of
 // input alone: the mouse, the keyboard or a gamepad. Every press goes through SDL's events and
 // the game's own input backend, as in the window, into the whole game scene.
-#include "app/desktop_controls.hpp"
 #include "game_flow/game_manager.hpp"
 #include "menus/menu_focus.hpp"
 #include "menus/menu_manager.hpp"
@@ -9,6 +8,7 @@
 #include "platform/backends/sdl/sdl_window.hpp"
 #include "platform/ui.hpp"
 #include "player_car/car_manager.hpp"
+#include "presentation/desktop_controls.hpp"
 #include "scene/game_scene_fixture.hpp"
 #include "support/scoped_env.hpp"
 

@@ -1,7 +1,7 @@
 #include "support/run_game.hpp"
 #include "support/game_state.hpp"
 
-#include "app/command_line.hpp"
+#include "app/lanerush.hpp"
 #include "game_flow/global_info.hpp"
 #include "platform/render/screen.hpp"
 

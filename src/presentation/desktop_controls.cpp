@@ -1,4 +1,4 @@
-#include "app/desktop_controls.hpp"
+#include "presentation/desktop_controls.hpp"
 
 #include "platform/input.hpp"
 #include "platform/ui/selectable.hpp"

@@ -1,4 +1,4 @@
-#include "app/autopilot.hpp"
+#include "player_car/autopilot.hpp"
 
 #include "game_flow/game_manager.hpp"
 #include "game_flow/global_info.hpp"
