@@ -179,6 +179,19 @@ try {
     }
   });
 
+  await step('EXIT closes the game with the saves kept', async () => {
+    await clearStartMenu(page, hands);
+    const saved = (await state(page)).money;
+    await hands.tap(page, await findButton(page, 'BtnExit'));
+    await page.waitForTimeout(800);
+    await hands.tap(page, await findButton(page, 'BtnYes'));
+    await page.waitForFunction(() => !document.getElementById('closed').hidden, null, { timeout: 10000 });
+    await shot(page, '12-closed');
+    await page.reload();
+    const back = await waitFor(page, 'the start menu again', (s) => s.menu === 'Start', 90);
+    expect(back.money === saved, `cash ${saved} before closing, ${back.money} after`);
+  });
+
   await step('no error in the browser\'s console', async () => {
     expect(errors.length === 0, errors.join('\n'));
   });
@@ -198,13 +211,13 @@ if (!failed) {
     const card = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
     await step('a portrait phone sees the turn card', async () => {
       await waitFor(page, 'the start menu', (s) => s.menu === 'Start', 90);
-      await shot(page, '12-phone-portrait');
+      await shot(page, '13-phone-portrait');
       expect((await card()) !== 'none', 'no turn card in portrait');
     });
     await step('turned to landscape, the canvas fills the screen at the pixel ratio', async () => {
       await page.setViewportSize({ width: 844, height: 390 });
       await page.waitForTimeout(1200);
-      await shot(page, '13-phone-landscape');
+      await shot(page, '14-phone-landscape');
       // The phone's keyboard types into the page's hidden field, which hands the text over.
       await typeName(page, hands, 'Ann');
       expect(await page.evaluate(() => document.activeElement && document.activeElement.id) === 'text',
@@ -229,11 +242,11 @@ if (!failed) {
       await tilt(cdp, 35);
       await page.waitForTimeout(1500);
       const right = (await state(page)).car_x;
-      await shot(page, '14-tilt-right');
+      await shot(page, '15-tilt-right');
       await tilt(cdp, -35);
       await page.waitForTimeout(2500);
       const left = (await state(page)).car_x;
-      await shot(page, '15-tilt-left');
+      await shot(page, '16-tilt-left');
       expect(right > level + 0.5, `tilting right moved the car from ${level} to ${right}`);
       expect(left < right - 0.5, `tilting left moved the car from ${right} to ${left}`);
     });
