@@ -7,6 +7,7 @@
 #include "platform/render/screen.hpp"
 #include "platform/time.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -154,6 +155,7 @@ int SessionTape::Frames(int asked) {
 float SessionTape::Step(float seconds) {
     if (!g_tape) return seconds;
     if (g_tape->m_player && !g_tape->m_player->done()) seconds = g_tape->m_player->Next();
+    seconds = std::min(seconds, kLongestRecordedFrame);
     if (g_tape->m_recorder) g_tape->m_recorder->Frame(seconds);
     g_tape->m_seconds += seconds;
     g_tape->m_fixed = g_tape->m_fixed && seconds == kFixedStep;

@@ -354,7 +354,7 @@ bool ReadPref(Parse& p) {
 
 bool ReadFrame(Parse& p) {
     ReplayFrame f;
-    if (!p.r.Count(2) || !p.r.Real(1, 1e-6f, 1.0f, f.seconds)) return false;
+    if (!p.r.Count(2) || !p.r.Real(1, 1e-6f, kLongestRecordedFrame, f.seconds)) return false;
     if (p.replay.frames.size() >= kMaxFrames) return p.r.Fail("more frames than any session holds");
     p.replay.frames.push_back(std::move(f));
     return true;
@@ -364,7 +364,7 @@ bool ReadFrames(Parse& p) {
     size_t count = 0;
     float seconds = 0;
     if (!p.r.Count(3) || !p.r.Whole(1, size_t{2}, kMaxFrames, count) ||
-        !p.r.Real(2, 1e-6f, 1.0f, seconds))
+        !p.r.Real(2, 1e-6f, kLongestRecordedFrame, seconds))
         return false;
     if (p.replay.frames.size() + count > kMaxFrames)
         return p.r.Fail("more frames than any session holds");

@@ -29,6 +29,11 @@
 #include <string_view>
 #include <vector>
 
+// The longest frame a recording holds. A window that stalls longer (a suspended laptop, a
+// machine loaded many times over) records this instead: the game steps at most 0.1 s a frame
+// anyway, and a recording must read back whatever it wrote.
+inline constexpr float kLongestRecordedFrame = 1.0f;
+
 struct ReplayEvent {
     enum class Kind { Input, Focus, Screen };
     Kind kind = Kind::Input;

@@ -262,6 +262,25 @@ TEST(ReplayRecorder, CapturesWhatIsFedAndThePlayerFeedsItBack) {
     EXPECT_EQ(seen[2].kind, FedInput::Kind::ReleaseAll);
 }
 
+// A window that stalls for seconds (a loaded machine, a suspended laptop) still writes a
+// recording that reads back, and its session time counts what the recording holds.
+TEST(ReplayRecorder, AFrameLongerThanARecordingHoldsIsRecordedAtTheLongest) {
+    Replay header = Sample();
+    header.frames.clear();
+    ReplayRecorder recorder(header);
+    {
+        SessionTape tape(nullptr, &recorder);
+        EXPECT_EQ(SessionTape::Step(0.02f), 0.02f);
+        EXPECT_EQ(SessionTape::Step(4.5f), kLongestRecordedFrame);
+        EXPECT_NEAR(SessionTape::SimSeconds(2), 0.02 + kLongestRecordedFrame, 1e-6);
+    }
+    std::string error;
+    std::optional<Replay> back = ParseReplay(WriteReplay(recorder.replay()), error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->frames.size(), 2u);
+    EXPECT_EQ(back->frames.back().seconds, kLongestRecordedFrame);
+}
+
 TEST(SessionClock, RunsFromTheRecordedStartAcrossMidnightAndMonths) {
     Time::Reset();
     SessionClock clock({2026, 2, 28, 23, 59, 30});

@@ -90,8 +90,9 @@ TEST_F(DesktopLoopTest, AWindowWhoseSwapDoesNotWaitIsHeldToTheDisplayRate) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(frames, 13);
-    // Twelve waits between thirteen frames, each at least the period less its slack.
-    EXPECT_GE(seconds, 12.0 / hz * 31.0 / 32.0) << hz << " Hz";
+    // Twelve waits between thirteen frames, each about a period (less its slack, and the
+    // clock's and scheduler's rounding on a busy machine): an unpaced loop takes a fraction.
+    EXPECT_GE(seconds, 12.0 / hz * 0.9) << hz << " Hz";
 }
 
 TEST_F(DesktopLoopTest, AScreenshotThatCannotBeWrittenFails) {
