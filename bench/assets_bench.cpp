@@ -1,5 +1,7 @@
 // Start-up cost of the generated content: every sound and music clip, the world's textures and
-// meshes, the interface pictures and a car model of every body type.
+// meshes, the interface pictures and a car model of every body type. Pictures are painted when
+// first touched and the world's once per process: after the first iteration the world's
+// materials come from that.
 #include "platform/audio/audio_clip.hpp"
 #include "scene/assets/assets.hpp"
 
@@ -71,9 +73,17 @@ void BM_WorldMeshes(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldMeshes)->Unit(benchmark::kMillisecond);
 
+// Painted, as the first frame that shows them paints them.
+void PaintUi(const Assets::UiTextures& t) {
+    for (const auto& tex :
+         {t.roundButton, t.steeringWheel, t.revDial, t.revNeedle, t.acceleratorPedal, t.brakePedal,
+          t.arrowLeft, t.arrowRight, t.horn, t.pause})
+        benchmark::DoNotOptimize(tex->rawData().data());
+}
+
 void BM_UiTextures(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(Assets::MakeUiTextures());
+        PaintUi(Assets::MakeUiTextures());
 }
 BENCHMARK(BM_UiTextures)->Unit(benchmark::kMillisecond);
 
@@ -89,7 +99,7 @@ void BM_EverythingAtStartUp(benchmark::State& state) {
         MakeAllSounds();
         const Assets::WorldMaterials m = Assets::MakeWorldMaterials();
         MakeWorld(m);
-        benchmark::DoNotOptimize(Assets::MakeUiTextures());
+        PaintUi(Assets::MakeUiTextures());
         MakeAllCars();
     }
 }

@@ -8,6 +8,7 @@
 struct GameRun {
     bool ok = false; // ran to its end and exited 0
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of all its threads
     double peakMegabytes = 0;
 };
 

@@ -13,7 +13,7 @@
 namespace {
 
 void Measure(benchmark::State& state, const std::vector<std::string>& args, bool offscreen) {
-    double peak = 0;
+    double peak = 0, cpu = 0;
     for (auto _ : state) {
         GameRunOptions run;
         run.args = args;
@@ -25,8 +25,10 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args, bool
         }
         state.SetIterationTime(o.seconds);
         peak = std::max(peak, o.peakMegabytes);
+        cpu += o.cpuSeconds;
     }
     state.counters["peak_MB"] = peak;
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
 }
 
 // A fresh headless process to its end: loaded, content generated, the scene built and one
@@ -77,6 +79,8 @@ void BM_HeadlessHour(benchmark::State& state) {
         }
         state.SetIterationTime(o.seconds);
         state.counters["us_per_frame"] = o.seconds * 1e6 / (3600 * 60);
+        // What the game's own work costs, whatever the load: wall time waits for a free core.
+        state.counters["cpu_s"] = o.cpuSeconds;
     }
 }
 BENCHMARK(BM_HeadlessHour)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -49,10 +49,14 @@ GlCanvas::~GlCanvas() {
 }
 
 bool GlCanvas::Init(std::string* error) {
-    if (!m_program.Build(GlShaders::kCanvasVertex, GlShaders::kCanvasFragment, error)) return false;
-    m_program.Use();
-    glUniform1i(m_program.Uniform("uImage"), 0);
-    glUniform1i(m_program.Uniform("uAtlas"), 1);
+    for (int v = 0; v < kVariants; ++v) {
+        GlProgram& program = m_programs[v];
+        const std::string fragment = GlShaders::CanvasFragmentFor(v / 2, v % 2 != 0);
+        if (!program.Build(GlShaders::kCanvasVertex, fragment.c_str(), error)) return false;
+        program.Use();
+        glUniform1i(program.Uniform("uImage"), 0);
+        glUniform1i(program.Uniform("uAtlas"), 1);
+    }
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glBindVertexArray(m_vao);
@@ -140,6 +144,11 @@ void GlCanvas::Push(const Quad& shape, const Color& c, float hw, float hh, float
                     GLuint texture, float radial, float amount) {
     Quad q = shape;
     if (m_clip && !ClipQuad(q, *m_clip)) return;
+    const int variant = static_cast<int>(kind) * 2 + (radial > 0.5f ? 1 : 0);
+    if (variant != m_batchVariant) {
+        if (!m_vertices.empty() && m_drawCalls) Flush(*m_drawCalls);
+        m_batchVariant = variant;
+    }
     if (kind == 1 && texture != m_batchTexture) {
         if (!m_vertices.empty() && m_drawCalls) Flush(*m_drawCalls);
         m_batchTexture = texture;
@@ -154,6 +163,10 @@ void GlCanvas::Push(const Quad& shape, const Color& c, float hw, float hh, float
 void GlCanvas::Flush(int& drawCalls) {
     if (m_vertices.empty()) return;
     UploadAtlas();
+    GlProgram& program = m_programs[m_batchVariant];
+    program.Use();
+    glUniform2f(program.Uniform("uTarget"), static_cast<float>(m_width),
+                static_cast<float>(m_height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_batchTexture);
     glActiveTexture(GL_TEXTURE1);
@@ -263,9 +276,6 @@ void GlCanvas::Draw(Scene& scene, int width, int height, int& drawCalls) {
     m_width = width;
     m_height = height;
     m_drawCalls = &drawCalls;
-    m_program.Use();
-    glUniform2f(m_program.Uniform("uTarget"), static_cast<float>(width),
-                static_cast<float>(height));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -62,7 +62,10 @@ private:
     void DrawGuiCommands();
 
     GlResources& m_resources;
-    GlProgram m_program;
+    // By kind of quad and radial fill: kind * 2 + radial.
+    static constexpr int kVariants = 6;
+    GlProgram m_programs[kVariants];
+    int m_batchVariant = 0;
     GLuint m_vao = 0, m_vbo = 0, m_atlasTex = 0;
     FontSet m_fonts;
     GlyphAtlas m_atlas;

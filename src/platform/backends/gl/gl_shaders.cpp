@@ -230,7 +230,10 @@ void main() {
 }
 )";
 
-const char* const kCanvasFragment = R"(#version 330 core
+// Compiled once per kind of quad (KIND 0 flat colour, 1 textured, 2 glyph coverage from the
+// atlas) and with or without the radial fill: a software rasteriser runs every branch of a
+// shader for every pixel, so each quad gets only the work it needs.
+const char* const kCanvasFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -240,24 +243,34 @@ uniform sampler2D uImage;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    // Kinds: 0 flat colour, 1 textured, 2 glyph coverage from the atlas.
     vec4 c = vColor;
-    if (vShape.w > 1.5) c.a *= texture(uAtlas, vUv).r;
-    else if (vShape.w > 0.5) c *= texture(uImage, vUv);
+#if KIND == 2
+    // Glyph quads are not rounded: their edge is in the coverage itself.
+    c.a *= texture(uAtlas, vUv).r;
+#else
+#if KIND == 1
+    c *= texture(uImage, vUv);
+#endif
     // Distance to the (rounded) edge in pixels gives every shape a smooth edge, turned or not.
     float radius = vShape.z;
     vec2 q = abs(vLocal) - (vShape.xy - vec2(radius));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
     c.a *= clamp(0.5 - d, 0.0, 1.0);
-    if (vFill.x > 0.5) {
-        // Radial fill from the bottom, clockwise.
-        float angle = atan(-vLocal.x, -vLocal.y);
-        if (angle < 0.0) angle += 6.2831853;
-        if (angle > vFill.y * 6.2831853) discard;
-    }
+#endif
+#ifdef RADIAL
+    // Radial fill from the bottom, clockwise.
+    float angle = atan(-vLocal.x, -vLocal.y);
+    if (angle < 0.0) angle += 6.2831853;
+    if (angle > vFill.y * 6.2831853) discard;
+#endif
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
 )";
+
+std::string CanvasFragmentFor(int kind, bool radial) {
+    return "#version 330 core\n#define KIND " + std::to_string(kind) + "\n" +
+           (radial ? "#define RADIAL\n" : "") + kCanvasFragment;
+}
 
 } // namespace GlShaders

@@ -15,6 +15,9 @@ extern const char* const kShadowFragment;
 // Interface quads: flat or textured images with rounded corners, and text from the atlas.
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
+// The canvas fragment source for one kind of quad (0 flat, 1 textured, 2 glyph), with or without
+// the radial fill.
+std::string CanvasFragmentFor(int kind, bool radial);
 
 // The sources are written for desktop GL 3.3 core. On an OpenGL ES 3.0 context (WebGL 2) each
 // is compiled as GLSL ES 3.00 instead: the renderer says which at start.
