@@ -57,6 +57,15 @@ void PlayMusic(EnumMusic music) {
 void ShowCamera(Camera* camera, bool shown) {
     if (camera) camera->gameObject()->SetActive(shown);
 }
+
+// The cameras that photograph the garage's cars and tyres for their buttons. The drive switches
+// them off; the garage needs them again for every fresh photograph, or the buttons would get
+// the picture left from before the drive (or none at all once the target has been let go).
+void ShowPhotoCameras(CamerasManager* cameras, bool shown) {
+    if (!cameras) return;
+    ShowCamera(cameras->m_CarSelectionCamera, shown);
+    ShowCamera(cameras->m_TyreCamera, shown);
+}
 } // namespace
 
 const char* MenuName(EnumMenus menu) {
@@ -156,10 +165,7 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         break;
     }
     case EnumMenus::Playing:
-        if (cameras) {
-            ShowCamera(cameras->m_CarSelectionCamera, false);
-            ShowCamera(cameras->m_TyreCamera, false);
-        }
+        ShowPhotoCameras(cameras, false);
         SetGameState(EnumGameState::PLAYING);
         // The start menu's sweep shares the body paint and runs on behind the choice screens:
         // the drive shows the bought colour, whole.
@@ -191,6 +197,7 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
         Ui::Show(m_MenuEnvironmentSelection, true);
         break;
     case EnumMenus::CarSelection:
+        ShowPhotoCameras(cameras, true);
         if (cars) cars->ResetMenuCarColorToSelectedColor();
         Ui::Show(m_MenuCarSelection, true);
         MenuSteps::ShowRoadWorld(false);
@@ -202,6 +209,7 @@ void MenuManager::SelectMenu(EnumMenus enumMenus) {
     case EnumMenus::NONE:
         break;
     case EnumMenus::CUSTOMIZE:
+        ShowPhotoCameras(cameras, true);
         Ui::Show(m_PnlCustomize, true);
         MenuSteps::ShowGarage(true);
         SetMoneyParent(m_PnlCarCustomizationOptions);

@@ -302,6 +302,8 @@ public:
     EnumCarSelectionMenu m_EnumCarSelectionMenu = EnumCarSelectionMenu::None;
     Color m_ResetColor{1, 1, 1, 1};
     std::shared_ptr<Texture> tmpSelectedCarTexture;
+    // The car button whose own picture tmpSelectedCarTexture holds; -1 when none is stored.
+    int m_HighlightedCarButton = -1;
     std::shared_ptr<Texture> tmpSelectedTyreTexture;
     // Thumbnail capture at start-up, one picture per DelayTime.
     float DelayTime = 0.05f;

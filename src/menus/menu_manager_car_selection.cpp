@@ -52,15 +52,33 @@ void PlayButtonSound() {
         sounds->PlaySound(EnumSounds::BUTTON, sounds->m_SoundSource);
 }
 
+// The highlighted button gets its stored picture back, whichever car the stage shows now.
+void GiveBackStoredCarPicture(MenuManager& menu) {
+    if (!menu.tmpSelectedCarTexture) return;
+    if (RawImage* picture = Picture(Child(menu.m_CarsButtonsParent, menu.m_HighlightedCarButton)))
+        picture->texture = menu.tmpSelectedCarTexture;
+    // The fresh photograph it replaces is released with its last holder.
+    menu.tmpSelectedCarTexture.reset();
+    menu.m_HighlightedCarButton = -1;
+}
+
 Routine HighlightCarButton(MenuManager* menu, int carInd) {
     co_await WaitForSeconds(kHighlightWait);
     // A car shown by a press is drawn at the end of the frame the wait runs out in when the
     // press came before that frame's clock moved: one more frame, so the photograph is of the
     // car just shown and not of the one before it.
     co_await NextFrame();
+    // Stepped on again before the wait ran out: the stage shows another car now, whose own
+    // highlight follows.
+    CarManager* cars = CarManager::Instance();
+    if (!cars || !cars->m_selectedCar || cars->m_selectedCar->m_CarID != carInd) co_return;
     RawImage* picture = Picture(Child(menu->m_CarsButtonsParent, carInd));
     if (!picture) co_return;
+    // A highlight of the same car still pending from an earlier press would otherwise store
+    // this fresh photograph as the button's own picture.
+    GiveBackStoredCarPicture(*menu);
     menu->tmpSelectedCarTexture = picture->texture;
+    menu->m_HighlightedCarButton = carInd;
     menu->copyRTtextureOnButton(carInd);
 }
 } // namespace
@@ -83,13 +101,7 @@ void MenuManager::CarDisplayForSelection(EnumCarDisplay carDisplay, int Id) {
 
     if (cars->m_selectedCar && cars->m_selectedCar->m_CarFull) {
         cars->m_selectedCar->m_CarFull->SetActive(false);
-        if (!Starting && tmpSelectedCarTexture)
-            if (RawImage* picture =
-                    Picture(Child(m_CarsButtonsParent, cars->m_selectedCar->m_CarID))) {
-                picture->texture = tmpSelectedCarTexture;
-                // The fresh photograph it replaces is released with its last holder.
-                tmpSelectedCarTexture.reset();
-            }
+        if (!Starting) GiveBackStoredCarPicture(*this);
     }
     setShaderGamePlay();
 

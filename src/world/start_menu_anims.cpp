@@ -123,6 +123,11 @@ GameObject* StartMenuAnims::PlaceMenuCar(const GameObject* carFull, Transform* s
     car->SetActive(true);
     SetLayer(car, kMenuCarLayer);
     m_CarObject = car;
+    // The sweep repaints the menu car alone: the garage and the drive keep the bought colour
+    // on the body paint the copy was made with.
+    if (car->transform()->childCount() > 0)
+        if (auto* body = car->transform()->GetChild(0)->gameObject()->GetComponent<MeshRenderer>())
+            body->material();
 
     Transform* tyres = car->transform()->childCount() > 1 ? car->transform()->GetChild(1) : nullptr;
     m_TyresParent = tyres ? tyres->gameObject() : nullptr;

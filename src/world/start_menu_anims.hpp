@@ -46,8 +46,9 @@ public:
 
     // Puts a copy of a car's full object on the set at `set`'s origin, every object of it on
     // the menu car's layer, with its wheels turned to face out (the second and fourth outward
-    // by half a turn), and hands it to the animations with its head lights on. A menu car shown
-    // before is destroyed. Returns the copy.
+    // by half a turn), and hands it to the animations with its head lights on. The copy's body
+    // wears its own instance of the paint, which the sweep changes. A menu car shown before is
+    // destroyed. Returns the copy.
     GameObject* PlaceMenuCar(const GameObject* carFull, Transform* set);
 
 private:

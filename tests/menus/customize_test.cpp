@@ -70,6 +70,16 @@ protected:
         return {r.x + u * r.width, r.y + v * r.height};
     }
     Color Body() { return car().m_BodyColor->GetColor("_Color"); }
+    // The start menu's car, on which the sweep runs.
+    Color MenuCarPaint() {
+        const GameObject* menuCar = StartMenuAnims::Instance()->m_CarObject.get();
+        return menuCar->transform()
+            ->GetChild(0)
+            ->gameObject()
+            ->GetComponent<MeshRenderer>()
+            ->sharedMaterial()
+            ->GetColor("_NewColor");
+    }
     void Refuse() { menu().HideInsufficientBalancePnl(); }
     bool Refused() { return menu().m_PnlInsufficientBalance->activeSelf(); }
 };
@@ -450,20 +460,35 @@ TEST_F(CustomizeTest, KeysReachEveryControlOfEachTabAndPaintWithoutAPointer) {
     EXPECT_EQ(GlobalInfo::g_Money, 0);
 }
 
-TEST_F(CustomizeTest, TheGarageShowsTheBoughtPaintAgainAfterTheStartMenusColourSweep) {
-    // The start menu's car is a copy sharing the body material, which its sweep repaints.
+TEST_F(CustomizeTest, TheGarageShowsTheBoughtPaintWhileTheStartMenusSweepRunsOn) {
+    // The game stays in its starting state through the garage, so the start menu's set keeps
+    // sweeping its car's paint all along.
     menu().SetMenuCarObject();
     h->StepSeconds(4);
     const Color bought = car().m_Color;
-    ASSERT_NE(car().m_BodyColor->GetColor("_NewColor"), bought);
+    ASSERT_NE(MenuCarPaint(), bought);
 
+    auto showsBought = [&](const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(car().m_BodyColor->GetColor("_Color"), bought);
+        EXPECT_EQ(car().m_BodyColor->GetColor("_NewColor"), bought);
+        EXPECT_EQ(car().m_GarageBodyColor->GetColor("_Color"), bought);
+    };
     menu().OnBtnPlayClick();
-    EXPECT_EQ(car().m_BodyColor->GetColor("_Color"), bought);
-    EXPECT_EQ(car().m_BodyColor->GetColor("_NewColor"), bought);
+    h->StepSeconds(6);
+    showsBought("car selection");
     // The sweep's strip is folded away behind the car.
     const float behind = -StartMenuAnims::Instance()->m_MenuCarClrChangeMaxVal;
     EXPECT_EQ(car().m_BodyColor->GetFloat("_StripPointZMin"), behind);
     EXPECT_EQ(car().m_BodyColor->GetFloat("_StripPointZMax"), behind);
+
+    menu().OnBtnCustomizeClick();
+    h->StepSeconds(6);
+    showsBought("customisation");
+    menu().OnButtonPaintClick();
+    h->StepSeconds(6);
+    menu().OnBtnBuyPaintCancel();
+    showsBought("a paint preview cancelled");
 }
 
 TEST_F(CustomizeTest, TheDriveShowsTheBoughtPaintThoughTheSweepRanOnBehindTheChoiceScreens) {
@@ -475,7 +500,7 @@ TEST_F(CustomizeTest, TheDriveShowsTheBoughtPaintThoughTheSweepRanOnBehindTheCho
     menu().SelectMenu(EnumMenus::TrafficSelection);
     menu().TrafficModeSelection(0);
     h->StepSeconds(6);
-    ASSERT_NE(car().m_BodyColor->GetColor("_NewColor"), bought);
+    ASSERT_NE(MenuCarPaint(), bought);
 
     menu().EnvironmentSelection(0);
     for (int i = 0; i < 600 && menu().m_SelectedMenu != EnumMenus::Playing; ++i)

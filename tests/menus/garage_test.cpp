@@ -222,6 +222,36 @@ TEST_F(GarageTest, TheHighlightGivesBackTheStoredPictureAndDropsTheFreshOne) {
     EXPECT_EQ(alive, 1);
 }
 
+TEST_F(GarageTest, PressesFasterThanThePhotographLeaveEachButtonItsOwnPicture) {
+    OpenCarSelection();
+    Frames(2);
+    std::vector<std::shared_ptr<Texture>> own;
+    for (int i = 0; i < CarCount(); ++i)
+        own.push_back(PictureOf(CarButton(i)));
+    own[static_cast<size_t>(car().m_CarID)] = menu().tmpSelectedCarTexture;
+    const struct {
+        const char* what;
+        std::vector<int> presses; // all within one frame; -1 is Next
+    } cases[] = {
+        {"two steps at once", {-1, -1}},
+        {"the same car twice", {5, 5}},
+        {"a car, another and back", {2, 6, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int press : c.presses)
+            press < 0 ? menu().OnBtnCarSelectionNextCar() : menu().OnButtonCarSelect(press);
+        Frames(3);
+        const int shown = car().m_CarID;
+        EXPECT_EQ(menu().tmpSelectedCarTexture, own[static_cast<size_t>(shown)]);
+        EXPECT_NE(PictureOf(CarButton(shown)), own[static_cast<size_t>(shown)]) << "no highlight";
+        for (int i = 0; i < CarCount(); ++i) {
+            if (i == shown) continue;
+            EXPECT_EQ(PictureOf(CarButton(i)), own[static_cast<size_t>(i)]) << i;
+        }
+    }
+}
+
 TEST_F(GarageTest, TyrePicturesAreSharedByRoadCarsAndOffRoadCarsHaveTheirOwn) {
     std::map<EnumCarsType, std::shared_ptr<Texture>> second;
     for (EnumCarsType type : {EnumCarsType::SEDAN, EnumCarsType::HATCH_BACK, EnumCarsType::JEEP,

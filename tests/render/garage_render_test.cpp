@@ -1,9 +1,12 @@
 // The garage drawn by the GL renderer: the showroom around the car, and the car photographs
-// taken at start-up, which must show each car in its own paint.
+// taken at start-up and on browsing, which must show each car in its own paint.
 #include "menus/garage_fixture.hpp"
 #include "render/game_render_fixture.hpp"
+#include "support/car_photo.hpp"
 
 using namespace render_test;
+using car_photo::PaintShare;
+using car_photo::Saturated;
 
 namespace {
 class GarageRenderTest : public GameRenderTest {
@@ -38,21 +41,6 @@ protected:
     }
 };
 
-bool Saturated(const Color& c) {
-    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3f;
-}
-
-// Share of a picture's pixels whose hue is close to `paint`'s.
-float PaintShare(const Texture2D& picture, const Color& paint) {
-    const float sum = paint.r + paint.g + paint.b;
-    int hits = 0;
-    for (const Color& c : picture.GetPixels()) {
-        const float s = c.r + c.g + c.b;
-        hits += s > 0.15f && std::fabs(c.r / s - paint.r / sum) < 0.07f &&
-                std::fabs(c.g / s - paint.g / sum) < 0.07f;
-    }
-    return static_cast<float>(hits) / static_cast<float>(picture.width() * picture.height());
-}
 } // namespace
 
 TEST_F(GarageRenderTest, EveryCarButtonShowsAPhotographOfThatCarInItsPaint) {
@@ -142,4 +130,47 @@ TEST_F(GarageRenderTest, ATappedCarIsPhotographedAfreshOnGreyAndNotTheCarBeforeI
     EXPECT_NEAR(corner.r, 190 / 255.0f, 0.03f);
     EXPECT_NEAR(corner.g, 190 / 255.0f, 0.03f);
     EXPECT_NEAR(corner.b, 190 / 255.0f, 0.03f);
+}
+
+TEST_F(GarageRenderTest, BackFromADriveEachButtonIsPhotographedWithItsOwnCar) {
+    TakeStartUpPhotographs();
+    const int count = static_cast<int>(cars().m_CarsList.size());
+    std::vector<int> distinct; // cars whose paint tells them apart
+    for (int i = 0; i < count; ++i)
+        if (Saturated(cars().m_CarsList[static_cast<size_t>(i)]->m_Color)) distinct.push_back(i);
+    ASSERT_GE(distinct.size(), 3u);
+    auto press = [&](int i) {
+        GameObject* button = menu().m_CarsButtonsParent->transform()->GetChild(i)->gameObject();
+        ASSERT_TRUE(button->GetComponent<Button>()->Click());
+        Draw(4);
+    };
+    menu().SelectMenu(EnumMenus::CarSelection);
+    Draw(2);
+    press(distinct[0]);
+    // A drive, then back to the garage by the menus.
+    menu().SelectMenu(EnumMenus::Playing);
+    Draw(10);
+    menu().SelectMenu(EnumMenus::Start);
+    Draw(2);
+    menu().SelectMenu(EnumMenus::CarSelection);
+    Draw(2);
+    for (int step = 1; step <= 2; ++step) {
+        press(distinct[static_cast<size_t>(step)]);
+        for (int i : distinct) {
+            SCOPED_TRACE("car " + std::to_string(i) + " after pressing car " +
+                         std::to_string(distinct[static_cast<size_t>(step)]));
+            EXPECT_EQ(car_photo::CarPictured(i), i);
+        }
+    }
+    // A bought car keeps its photograph.
+    GlobalInfo::g_Money = 1000000;
+    const int bought = distinct[2];
+    ASSERT_TRUE(cars().m_CarsList[static_cast<size_t>(bought)]->m_CarLocked);
+    menu().OnBtnBuyCarClick();
+    Draw(4);
+    ASSERT_FALSE(cars().m_CarsList[static_cast<size_t>(bought)]->m_CarLocked);
+    EXPECT_EQ(car_photo::CarPictured(bought), bought);
+    press(distinct[1]);
+    EXPECT_EQ(car_photo::CarPictured(bought), bought);
+    EXPECT_EQ(car_photo::CarPictured(distinct[1]), distinct[1]);
 }

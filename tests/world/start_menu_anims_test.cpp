@@ -75,6 +75,14 @@ protected:
         Time::BeginFrame(dt);
         anims->Update();
     }
+    // The paint the sweep works on: the menu car's body.
+    std::shared_ptr<Material> MenuPaint() const {
+        return anims->m_CarObject->transform()
+            ->GetChild(0)
+            ->gameObject()
+            ->GetComponent<MeshRenderer>()
+            ->sharedMaterial();
+    }
 
     std::unique_ptr<Harness> h;
     GameManager* game = nullptr;
@@ -170,17 +178,18 @@ TEST_F(StartMenuAnimsTest, TyresTurnByTheSpeedInDegreesEachFrame) {
 
 TEST_F(StartMenuAnimsTest, TheSweepStepsTowardItsEndAndSettlesOnTheNewColour) {
     anims->PlaceMenuCar(car, set);
+    const std::shared_ptr<Material> paint = MenuPaint();
     // The current value starts at the end: the first change completes in the frame it begins.
     anims->timerToUpdateColor = 2;
     Random::InitState(5);
     Frame(0.02f);
-    const Color drawn = body->GetColor("_NewColor");
-    EXPECT_EQ(body->GetColor("_Color"), drawn);
+    const Color drawn = paint->GetColor("_NewColor");
+    EXPECT_EQ(paint->GetColor("_Color"), drawn);
     EXPECT_FALSE(anims->changingColor);
     EXPECT_EQ(anims->timerToUpdateColor, 0);
     EXPECT_FLOAT_EQ(anims->m_MenuCarClrChangeCurrVal, 5.6f);
-    EXPECT_FLOAT_EQ(body->GetFloat("_StripPointZMin"), 5.6f);
-    EXPECT_FLOAT_EQ(body->GetFloat("_StripPointZMax"), 5.6f);
+    EXPECT_FLOAT_EQ(paint->GetFloat("_StripPointZMin"), 5.6f);
+    EXPECT_FLOAT_EQ(paint->GetFloat("_StripPointZMax"), 5.6f);
 
     // The next change waits 1.5 s, then steps: 5.6 -> 5.536 with edges 0.05 either side.
     int waited = 0;
@@ -190,9 +199,9 @@ TEST_F(StartMenuAnimsTest, TheSweepStepsTowardItsEndAndSettlesOnTheNewColour) {
     }
     EXPECT_NEAR(waited, 76, 1);
     EXPECT_FLOAT_EQ(anims->m_MenuCarClrChangeCurrVal, 5.536f);
-    EXPECT_FLOAT_EQ(body->GetFloat("_StripPointZMin"), 5.486f);
-    EXPECT_FLOAT_EQ(body->GetFloat("_StripPointZMax"), 5.586f);
-    EXPECT_EQ(body->GetColor("_Color"), drawn);
+    EXPECT_FLOAT_EQ(paint->GetFloat("_StripPointZMin"), 5.486f);
+    EXPECT_FLOAT_EQ(paint->GetFloat("_StripPointZMax"), 5.586f);
+    EXPECT_EQ(paint->GetColor("_Color"), drawn);
 
     int frames = 1;
     while (anims->changingColor && frames < 1000) {
@@ -200,17 +209,22 @@ TEST_F(StartMenuAnimsTest, TheSweepStepsTowardItsEndAndSettlesOnTheNewColour) {
         ++frames;
     }
     EXPECT_NEAR(frames * 0.02f, 3.5f, 0.1f);
-    EXPECT_EQ(body->GetColor("_Color"), body->GetColor("_NewColor"));
+    EXPECT_EQ(paint->GetColor("_Color"), paint->GetColor("_NewColor"));
+    // The car the copy was made of keeps its own paint: the garage and the drive show it.
+    EXPECT_NE(paint, body);
+    EXPECT_EQ(body->GetColor("_Color"), Color(1, 1, 1, 1));
+    EXPECT_FALSE(body->HasProperty("_NewColor"));
 }
 
 TEST_F(StartMenuAnimsTest, DrawnColoursKeepGreenUnderAHalfAndBlueUnderAThird) {
     anims->PlaceMenuCar(car, set);
+    const std::shared_ptr<Material> paint = MenuPaint();
     for (uint32_t seed = 1; seed <= 200; ++seed) {
         Random::InitState(seed);
         anims->timerToUpdateColor = 2;
         anims->m_MenuCarClrChangeCurrVal = anims->m_MenuCarClrChangeMinVal;
         Frame(0.02f);
-        const Color c = body->GetColor("_Color");
+        const Color c = paint->GetColor("_Color");
         EXPECT_LE(c.g, 0.5f);
         EXPECT_LE(c.b, 1.0f / 3.0f);
         EXPECT_EQ(c.a, 1);
