@@ -83,7 +83,11 @@ void MenuFocus::Update() {
     }
     if (Input::GetKeyDown(KeyCode::Escape)) {
         HideFrame();
-        menu->OnBtnBackClick();
+        // Esc is each screen's Back; the exit question has none, and Esc answers it no.
+        if (menu->m_SelectedMenu == EnumMenus::EXIT)
+            menu->BtnExitNo();
+        else
+            menu->OnBtnBackClick();
         return;
     }
     // The car's keys while driving; the loading screen has nothing to press, unless the

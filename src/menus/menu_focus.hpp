@@ -1,8 +1,8 @@
 // Keyboard and gamepad on the menus: the arrows (or the d-pad) move a visible focus frame
 // between the controls a finger could press now, Enter (or A) presses the focused one, Left
-// and Right move a focused slider, and Esc (or B) is the screen's Back. A press of the mouse
-// or a finger hides the frame until a key is used again. While driving the keys belong to the
-// car; only Esc stays Back.
+// and Right move a focused slider, and Esc (or B) is the screen's Back (No on the exit
+// question). A press of the mouse or a finger hides the frame until a key is used again. While
+// driving the keys belong to the car; only Esc stays Back.
 #pragma once
 
 #include "platform/math.hpp"

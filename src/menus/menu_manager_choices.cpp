@@ -4,7 +4,10 @@
 #include "menus/menu_steps.hpp"
 #include "platform/format.hpp"
 #include "platform/ui/child_lookup.hpp"
+#include "presentation/pulse_cue.hpp"
 #include "world/environment_manager.hpp"
+
+#include <algorithm>
 
 void MenuManager::TrafficModeSelection(int mode) {
     if (GameManager* game = GameManager::Instance())
@@ -14,10 +17,25 @@ void MenuManager::TrafficModeSelection(int mode) {
 }
 
 void MenuManager::EnvironmentSelection(int Env) {
-    // A locked environment changes nothing: its overlay says how far there is to go.
     EnvironmentManager* env = EnvironmentManager::Instance();
+    if (!env) return;
     const auto type = static_cast<EnumEnvironment>(Env);
-    if (!env || !env->IsAvailable(type)) return;
+    if (!env->IsAvailable(type)) {
+        // A locked environment changes nothing, but the press is answered: a click, and its
+        // overlay's lock and distance pulse, so the player sees why.
+        MenuSteps::PlayButtonSound();
+        const auto& records = env->m_Environments;
+        const auto shown =
+            std::find_if(records.begin(), records.end(),
+                         [type](const environment& e) { return e.environmentType == type; });
+        if (shown == records.end()) return;
+        GameObject* overlay = Ui::ChildAt(m_MenuEnvironmentSelection,
+                                          {2, static_cast<int>(shown - records.begin()), 0});
+        for (int part : {0, 1})
+            if (GameObject* piece = Ui::ChildAt(overlay, {part}))
+                if (auto* cue = piece->GetComponent<PulseCue>()) cue->Play();
+        return;
+    }
     // A drive from this screen is a new run, whatever the last one left behind; only the
     // countdown is left out, the drive starts at once.
     ResetRun();

@@ -382,28 +382,53 @@ TEST_F(GarageTest, ACarThatKeepsItsWheelsMountsNothingAndShowsNoTyrePictures) {
         EXPECT_EQ(PictureOf(TyreButton(j)), nullptr) << j;
 }
 
-TEST_F(GarageTest, TheAppOpenCardShowsTheSelectedCarsPhotograph) {
+TEST_F(GarageTest, AdvertCardsShowTheirCarsPhotographOrTheirPlacesPicture) {
     HouseAdBoard& board = HouseAdBoard::Get();
     struct Cleared {
         ~Cleared() { HouseAdBoard::Get().Clear(); }
     } cleared;
-    HouseAdBoard::Advert advert;
-    advert.format = HouseAdBoard::Format::AppOpen;
-    board.fullScreen = advert;
-    Frames();
     auto* overlay = scene().FindObjectOfType<HouseAdOverlay>();
     ASSERT_NE(overlay, nullptr);
-    EXPECT_TRUE(overlay->m_Photo->gameObject()->activeInHierarchy());
-    EXPECT_EQ(overlay->m_Photo->texture, PictureOf(CarButton(car().m_CarID)));
-    EXPECT_NE(overlay->m_Photo->texture, nullptr);
-    EXPECT_FALSE(overlay->m_Play->gameObject()->activeSelf());
-    EXPECT_EQ(overlay->m_Headline->text, "Your " + car().m_CarFull->name());
-
-    // An advert for a place has no car to show.
-    advert.format = HouseAdBoard::Format::Interstitial;
-    advert.creative = CarCount();
-    board.fullScreen = advert;
+    using Format = HouseAdBoard::Format;
+    // The first place's card on the environment screen.
+    const std::shared_ptr<Texture> place =
+        Ui::ChildAt(menu().m_MenuEnvironmentSelection, {2, 0})->GetComponent<Image>()->sprite;
+    ASSERT_NE(place, nullptr);
+    const struct {
+        const char* what;
+        Format format;
+        int creative;
+        std::shared_ptr<Texture> picture; // none: the play mark instead
+    } cases[] = {
+        {"the app-open card: the selected car", Format::AppOpen, 0,
+         PictureOf(CarButton(car().m_CarID))},
+        {"a full-screen advert for a car", Format::Interstitial, 2, PictureOf(CarButton(2))},
+        {"a full-screen advert for a place", Format::Interstitial, CarCount(), nullptr},
+        {"the exit panel's card for a car", Format::MediumRectangle, 3, PictureOf(CarButton(3))},
+        {"the exit panel's card for a place", Format::MediumRectangle, CarCount(), place},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HouseAdBoard::Advert advert;
+        advert.format = c.format;
+        advert.creative = c.creative;
+        const bool fullScreen = c.format != Format::MediumRectangle;
+        board.Clear();
+        if (fullScreen)
+            board.fullScreen = advert;
+        else
+            board.banners = {advert};
+        Frames();
+        RawImage* photo = fullScreen ? overlay->m_Photo : overlay->m_BannerQuit.photo;
+        ASSERT_NE(photo, nullptr);
+        EXPECT_EQ(photo->gameObject()->activeInHierarchy(), c.picture != nullptr);
+        EXPECT_EQ(photo->texture, c.picture);
+        if (fullScreen) {
+            EXPECT_EQ(overlay->m_Play->gameObject()->activeSelf(), !c.picture);
+        }
+    }
+    board.Clear();
+    board.fullScreen = HouseAdBoard::Advert{0, Format::AppOpen};
     Frames();
-    EXPECT_FALSE(overlay->m_Photo->gameObject()->activeSelf());
-    EXPECT_TRUE(overlay->m_Play->gameObject()->activeSelf());
+    EXPECT_EQ(overlay->m_Headline->text, "Your " + car().m_CarFull->name());
 }

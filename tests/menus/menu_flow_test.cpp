@@ -91,14 +91,33 @@ TEST_F(MenuFlowTest, APlayerGoesFromTheStartMenuToADriveAndBackToTheGarageByButt
     EXPECT_EQ(Current(), EnumMenus::EnvironmentSelection);
     EXPECT_EQ(Game().m_TrafficMode, EnumTrafficMode::TWO_WAY);
 
-    // A first launch: only the city is open. A locked one changes nothing.
+    // A first launch: only the city is open.
     EnvironmentManager& env = *EnvironmentManager::Instance();
     ASSERT_EQ(env.m_Environments[1].m_Locked, 0);
     GameObject* desertLock = Ui::ChildAt(Menu().m_MenuEnvironmentSelection, {2, 1, 0});
     ASSERT_TRUE(Shown(desertLock));
     EXPECT_EQ(Ui::ChildText(desertLock, {0})->text, "Distance to Unlock = 5KMs");
     EXPECT_FALSE(Shown(Ui::ChildAt(Menu().m_MenuEnvironmentSelection, {2, 0, 0})));
+    // A locked one changes nothing, but answers: a click, and its lock and distance pulse.
+    h->Audio().ClearEvents();
     Press("Canvas/EnvironmentSelection/Environments/BtnEnvironmentDESERT");
+    EXPECT_EQ(Current(), EnumMenus::EnvironmentSelection);
+    EXPECT_EQ(std::count_if(h->Audio().events().begin(), h->Audio().events().end(),
+                            [](const AudioEvent& e) { return e.clip == "click"; }),
+              1);
+    Text* distance = Ui::ChildText(desertLock, {0});
+    Transform* lock = Ui::ChildAt(desertLock, {1})->transform();
+    const Color atRest = distance->color;
+    h->StepSeconds(0.15f);
+    EXPECT_GT(distance->transform()->localScale().x, 1.1f);
+    EXPECT_GT(lock->localScale().x, 1.1f);
+    EXPECT_NE(distance->color, atRest);
+    // Pressed again half way, it starts over and still settles back as it was.
+    Press("Canvas/EnvironmentSelection/Environments/BtnEnvironmentDESERT");
+    h->StepSeconds(1);
+    EXPECT_EQ(distance->transform()->localScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(lock->localScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(distance->color, atRest);
     EXPECT_EQ(Current(), EnumMenus::EnvironmentSelection);
     Press("Canvas/EnvironmentSelection/Environments/BtnEnvironmentCITY");
     EXPECT_EQ(Current(), EnumMenus::Playing);
@@ -413,6 +432,12 @@ TEST_F(MenuFlowTest, TheKeyboardReachesEveryButtonOfAScreenAndPressesIt) {
     EXPECT_EQ(Current(), EnumMenus::CarSelection);
     Key(KeyCode::Escape);
     EXPECT_EQ(Current(), EnumMenus::Start);
+    // The exit question has no Back: Esc answers it no.
+    Menu().OnBtnExit();
+    ASSERT_EQ(Current(), EnumMenus::EXIT);
+    Key(KeyCode::Escape);
+    EXPECT_EQ(Current(), EnumMenus::Start);
+    EXPECT_FALSE(Application::quitRequested());
     // A press of the mouse hides the frame.
     Key(KeyCode::DownArrow);
     h->TouchDown(0, {5, 5});

@@ -6,6 +6,7 @@
 #include "game_flow/game_manager.hpp"
 #include "menus/menu_manager.hpp"
 #include "platform/backends/gl/font_atlas.hpp"
+#include "platform/render.hpp"
 #include "platform/sdk/game_services_board.hpp"
 #include "platform/sdk/house_ad_board.hpp"
 #include "platform/ui.hpp"
@@ -59,17 +60,64 @@ protected:
         GameObject* obj;
         Rect rect;
         bool pressable;
+        bool icon = false; // a shape: only words and controls may not lie on it
     };
-    // What a player reads or presses under `root` now: controls and non-empty texts.
+    // An icon is a white shape on transparent, tinted: its corner shows nothing.
+    static bool IsIcon(const GameObject* obj) {
+        const auto* image = obj->GetComponent<Image>();
+        const auto* shape = image ? dynamic_cast<const Texture2D*>(image->sprite.get()) : nullptr;
+        return shape && image->color.a > 0 && shape->GetPixel(0, 0).a == 0;
+    }
+    // What a player reads or presses under `root` now: controls, non-empty texts and icons.
     static void Seen(GameObject* obj, std::vector<Element>& out) {
         if (!obj->activeInHierarchy() || Scrolls(obj)) return;
         auto* control = obj->GetComponent<Selectable>();
         auto* text = obj->GetComponent<Text>();
+        const Rect rect = static_cast<RectTransform*>(obj->transform())->ScreenRect();
         if (!obj->GetComponent<TextShadow>() && (control || (text && !text->text.empty())))
-            out.push_back({obj, static_cast<RectTransform*>(obj->transform())->ScreenRect(),
-                           control != nullptr});
+            out.push_back({obj, rect, control != nullptr});
+        else if (!control && IsIcon(obj))
+            out.push_back({obj, rect, false, true});
         for (int i = 0; i < obj->transform()->childCount(); ++i)
             Seen(obj->transform()->GetChild(i)->gameObject(), out);
+    }
+    // Whether a card of `root` (an image that lets next to nothing through) hides the most of
+    // `r`.
+    static bool UnderACard(GameObject* root, const Rect& r) {
+        for (const Image* image : root->GetComponentsInChildren<Image>()) {
+            if (image->color.a < 0.9f || IsIcon(image->gameObject())) continue;
+            const Rect c = image->rectTransform()->ScreenRect();
+            const float w = std::min(c.xMax(), r.xMax()) - std::max(c.x, r.x);
+            const float h = std::min(c.yMax(), r.yMax()) - std::max(c.y, r.y);
+            if (w > 0 && h > 0 && w * h > 0.5f * r.width * r.height) return true;
+        }
+        return false;
+    }
+    // The start menu's records board, hung in its 3D set, where the set shows and no card of
+    // `root` stands over it: the plate's corners as the set's camera sees them.
+    static void SeenOnTheSet(GameObject* root, std::vector<Element>& out) {
+        const MenuManager* menu = MenuManager::Instance();
+        const TextMesh* words = menu ? menu->m_MainMenuCarAcheivemnetText : nullptr;
+        if (!words || !words->gameObject()->activeInHierarchy()) return;
+        Transform* board = words->transform()->parent();
+        const auto* camera = board->parent()->gameObject()->GetComponent<Camera>();
+        const auto* plate = board->Find("Plate")->gameObject()->GetComponent<MeshRenderer>();
+        if (!camera || !camera->isActiveAndEnabled() || !plate) return;
+        // The plate's own corners: a box around it in world axes would be taller, as the
+        // plate faces the camera, which looks down.
+        const Bounds box = plate->mesh->bounds();
+        const Matrix4x4 toWorld = plate->transform()->localToWorldMatrix();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int i = 0; i < 8; ++i) {
+            const Vector4 corner(i & 1 ? box.max().x : box.min().x,
+                                 i & 2 ? box.max().y : box.min().y,
+                                 i & 4 ? box.max().z : box.min().z, 1);
+            const Vector3 p = camera->WorldToScreenPoint(Vector3(toWorld * corner));
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        const Rect seen{x0, y0, x1 - x0, y1 - y0};
+        if (!UnderACard(root, seen)) out.push_back({board->gameObject(), seen, false});
     }
     // The start menu's banner pieces run across the screen and out of it on purpose.
     static bool Scrolls(const GameObject* obj) {
@@ -113,8 +161,9 @@ protected:
         ASSERT_NE(root, nullptr);
         ASSERT_TRUE(root->activeInHierarchy()) << root->name() << " is not showing";
         const float scale = static_cast<float>(height) / 1080.0f;
-        const std::vector<Element> seen = Seen(root);
+        std::vector<Element> seen = Seen(root);
         EXPECT_FALSE(seen.empty());
+        SeenOnTheSet(root, seen);
         for (size_t i = 0; i < seen.size(); ++i) {
             const Element& a = seen[i];
             const std::string name = PathOf(a.obj) + " " + Describe(a.rect);
@@ -122,7 +171,7 @@ protected:
                         a.rect.yMax() <= height + 0.5f)
                 << name << " leaves the screen";
             // Words that spill out of their box run into whatever lies beside it.
-            if (const auto* text = a.obj->GetComponent<Text>()) {
+            if (const auto* text = a.icon ? nullptr : a.obj->GetComponent<Text>()) {
                 const Rect words = Words(*text, a.rect);
                 EXPECT_TRUE(words.width <= 0 ||
                             (words.x >= a.rect.x - 2 && words.xMax() <= a.rect.xMax() + 2 &&
@@ -139,7 +188,15 @@ protected:
                 if (Inside(a.obj->transform(), b.obj->transform()) ||
                     Inside(b.obj->transform(), a.obj->transform()))
                     continue;
-                EXPECT_FALSE(Covers(a.rect, b.rect))
+                if (a.icon && b.icon) continue;
+                // On an icon, what counts of a text is its words, not its box.
+                auto seenOf = [&](const Element& e, const Element& other) {
+                    const auto* text = e.obj->GetComponent<Text>();
+                    if (!other.icon || !text) return e.rect;
+                    const Rect words = Words(*text, e.rect);
+                    return words.width > 0 ? words : e.rect;
+                };
+                EXPECT_FALSE(Covers(seenOf(a, b), seenOf(b, a)))
                     << name << " covers " << PathOf(b.obj) << " " << Describe(b.rect);
             }
         }
@@ -267,9 +324,9 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsApartAtEveryWindowShape) {
     }
 }
 
-// The top advert strip stays up on the menus that follow the start menu: no screen title may
-// lie under it, at any window shape.
-TEST_F(ScreenLayoutTest, NoScreenTitleLiesUnderTheTopBanner) {
+// The top advert strip stays up on the menus that follow the start menu and on the panels
+// opened over it: no screen title and no panel's card may lie under it, at any window shape.
+TEST_F(ScreenLayoutTest, NoScreenTitleOrCardLiesUnderTheTopBanner) {
     FontSet fonts;
     fonts.Load();
     ASSERT_TRUE(fonts.bold()) << fonts.error();
@@ -277,38 +334,59 @@ TEST_F(ScreenLayoutTest, NoScreenTitleLiesUnderTheTopBanner) {
         h->Step();
     ASSERT_EQ(Menu().m_SelectedMenu, EnumMenus::Start);
     MenuManager& m = Menu();
-    HouseAdBoard::Get().banners = {{1, HouseAdBoard::Format::Banner}};
+    auto menu = [&m](EnumMenus which) {
+        return [&m, which] {
+            GameServicesBoard::Get().Clear();
+            m.SelectMenu(EnumMenus::Start);
+            m.SelectMenu(which);
+        };
+    };
+    const std::vector<LeaderboardEntry> best(
+        10, {9876543, "Silver Drifter", "Sundrift", "Green village", "2026-12-24"});
     const struct {
-        EnumMenus menu;
+        const char* screen;
+        std::function<void()> open;
         std::function<GameObject*()> root;
     } screens[] = {
-        {EnumMenus::CarSelection, [&] { return m.m_MenuCarSelection; }},
-        {EnumMenus::TrafficSelection, [&] { return m.m_MenuTrafficSelection; }},
-        {EnumMenus::EnvironmentSelection, [&] { return m.m_MenuEnvironmentSelection; }},
-        {EnumMenus::Settings, [&] { return m.m_PnlSettings; }},
-        {EnumMenus::DailyReward, [&] { return m.m_PnlDailyReward; }},
+        {"car selection", menu(EnumMenus::CarSelection), [&] { return m.m_MenuCarSelection; }},
+        {"traffic", menu(EnumMenus::TrafficSelection), [&] { return m.m_MenuTrafficSelection; }},
+        {"environment", menu(EnumMenus::EnvironmentSelection),
+         [&] { return m.m_MenuEnvironmentSelection; }},
+        {"settings", menu(EnumMenus::Settings), [&] { return m.m_PnlSettings; }},
+        {"daily reward", menu(EnumMenus::DailyReward), [&] { return m.m_PnlDailyReward; }},
+        {"best runs",
+         [&] {
+             m.SelectMenu(EnumMenus::Start);
+             GameServicesBoard::Get().ShowLeaderboard("Silver Drifter", best);
+         },
+         [&] { return h->FindPath("Canvas/PnlLeaderboard"); }},
     };
     const struct { int width, height; } shapes[] = {{1920, 1080}, {1440, 1080}, {2520, 1080}};
     for (const auto& screen : screens) {
-        m.SelectMenu(EnumMenus::Start);
-        m.SelectMenu(screen.menu);
+        screen.open();
         HouseAdBoard::Get().banners = {{1, HouseAdBoard::Format::Banner}};
         for (const auto& shape : shapes) {
-            SCOPED_TRACE(std::string(MenuName(screen.menu)) + " at " + std::to_string(shape.width) +
-                         "x" + std::to_string(shape.height));
+            SCOPED_TRACE(std::string(screen.screen) + " at " + std::to_string(shape.width) + "x" +
+                         std::to_string(shape.height));
             Screen::SetSize(shape.width, shape.height);
             h->Step();
             GameObject* banner = h->FindPath("Canvas/HouseAds/Banner");
             ASSERT_NE(banner, nullptr);
             ASSERT_TRUE(banner->activeInHierarchy());
+            const Rect b = static_cast<RectTransform*>(banner->transform())->ScreenRect();
             GameObject* title = nullptr;
             Transform* root = screen.root()->transform();
-            for (int c = 0; c < root->childCount(); ++c)
-                if (root->GetChild(c)->gameObject()->name() == "TxtTitle")
-                    title = root->GetChild(c)->gameObject();
+            ASSERT_TRUE(root->gameObject()->activeInHierarchy());
+            for (int c = 0; c < root->childCount(); ++c) {
+                GameObject* child = root->GetChild(c)->gameObject();
+                if (child->name() == "TxtTitle") title = child;
+                if (child->name() != "Card") continue;
+                const Rect card = static_cast<RectTransform*>(child->transform())->ScreenRect();
+                EXPECT_FALSE(Covers(b, card))
+                    << "banner " << Describe(b) << " card " << Describe(card);
+            }
             ASSERT_NE(title, nullptr);
             ASSERT_TRUE(title->activeInHierarchy());
-            const Rect b = static_cast<RectTransform*>(banner->transform())->ScreenRect();
             const Rect t = static_cast<RectTransform*>(title->transform())->ScreenRect();
             EXPECT_FALSE(Covers(b, t)) << "banner " << Describe(b) << " title " << Describe(t);
             // A title wider than its box would spill under the strip all the same.

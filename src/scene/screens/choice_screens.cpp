@@ -3,6 +3,7 @@
 #include "platform/scene.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/selectable.hpp"
+#include "presentation/pulse_cue.hpp"
 #include "scene/assets/menu_icons.hpp"
 #include "scene/assets/pixel_image.hpp"
 #include "scene/screens/screen_builders.hpp"
@@ -79,10 +80,17 @@ void BuildEnvironmentSelection(ScreenKit& kit, Transform* canvas, MenuManager& m
         Image* lock = kit.Picture("Lock", b->transform(), kCentre, {0, 0}, {0, 0}, nullptr,
                                   Color(0.02f, 0.03f, 0.06f, 0.72f), 30);
         ScreenKit::Fill(lock->gameObject());
+        // Both pulse in the price's gold when the locked card is pressed.
         kit.Label("TxtDistance", lock->transform(), "", 28, kBottomCentre, {0, 80},
-                  {kCardW - 24, 120});
+                  {kCardW - 24, 120})
+            ->gameObject()
+            ->AddComponent<PulseCue>()
+            ->m_Color = kGold;
         kit.Picture("Icon", lock->transform(), kCentre, {0, 10}, {100, 100}, kit.icons.lock,
-                    kTextDim);
+                    kTextDim)
+            ->gameObject()
+            ->AddComponent<PulseCue>()
+            ->m_Color = kGold;
         lock->gameObject()->SetActive(false);
         Image* band = kit.Picture("Name", b->transform(), kTopCentre, {0, -50}, {kCardW - 24, 76},
                                   nullptr, kGlass, 20);

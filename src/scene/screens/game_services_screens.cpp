@@ -196,26 +196,27 @@ GameServicesScreens* BuildGameServicesScreens(ScreenKit& kit, Transform* canvas)
     GameObject* board = kit.Screen("PnlLeaderboard", canvas, &kScrim);
     screens->m_PnlLeaderboard = board;
     Transform* b = board->transform();
-    kit.Card("Card", b, kCentre, {0, 0}, {1400, 960});
-    kit.Label("TxtTitle", b, "BEST RUNS", kHeadingSize, kCentre, {0, 410}, {1000, 80});
+    // The card's top stays below the top advert strip, which the start menu keeps up.
+    kit.Card("Card", b, kCentre, {0, -30}, {1400, 900});
+    kit.Label("TxtTitle", b, "BEST RUNS", kHeadingSize, kCentre, {0, 365}, {1000, 80});
     const float columns[6] = {-660, -590, -400, -70, 150, 450};
     const float widths[6] = {70, 190, 330, 220, 300, 210};
     const char* heads[6] = {"", "SCORE", "DRIVER", "CAR", "PLACE", "DATE"};
     for (int c = 0; c < 6; ++c)
         kit.Label(std::string("Head") + heads[c], b, heads[c], kSmallSize - 4, kCentre,
-                  {columns[c] + widths[c] / 2, 330}, {widths[c], 44}, TextAnchor::MiddleLeft,
+                  {columns[c] + widths[c] / 2, 295}, {widths[c], 44}, TextAnchor::MiddleLeft,
                   kTextDim);
     for (int r = 0; r < GameServicesScreens::kRows; ++r)
         for (int c = 0; c < 6; ++c)
             screens->m_Rows[r][c] =
                 kit.Label("Row" + std::to_string(r) + "_" + std::to_string(c), b, "",
-                          kBodySize - 12, kCentre, {columns[c] + widths[c] / 2, 260.0f - r * 62.0f},
+                          kBodySize - 12, kCentre, {columns[c] + widths[c] / 2, 235.0f - r * 58.0f},
                           {widths[c], 56}, TextAnchor::MiddleLeft);
     screens->m_TxtEmpty =
         kit.Label("TxtEmpty", b, "No runs yet: beat your high score to get on the board.",
                   kBodySize, kCentre, {0, 60}, {1400, 60}, TextAnchor::MiddleCenter, kTextDim);
     Button* close =
-        kit.TextButton("BtnClose", b, "CLOSE", kCentre, {0, -400}, {380, 120}, kPrimary);
+        kit.TextButton("BtnClose", b, "CLOSE", kCentre, {0, -395}, {380, 120}, kPrimary);
     ScreenKit::OnClick(close, [] { GameServicesBoard::Get().CloseLeaderboard(); });
     board->SetActive(false);
     return screens;

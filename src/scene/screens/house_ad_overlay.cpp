@@ -17,10 +17,13 @@ namespace {
 using namespace Kit;
 using AdFormat = HouseAdBoard::Format;
 
+// Adverts stand over the game: nothing of the screen beneath may show through them.
+constexpr Color kAdCard{kCard.r, kCard.g, kCard.b, 1};
+
 HouseAdOverlay::Strip BuildStrip(ScreenKit& kit, Transform* parent, const std::string& name,
                                  Vector2 anchor, Vector2 position, Vector2 size, bool tall) {
     HouseAdOverlay::Strip strip;
-    Image* frame = kit.Card(name, parent, anchor, position, size, kCard, tall ? 28 : 16);
+    Image* frame = kit.Card(name, parent, anchor, position, size, kAdCard, tall ? 28 : 16);
     frame->raycastTarget = true; // a press on the advert is not a press on the menu beneath
     strip.root = frame->gameObject();
     Transform* t = strip.root->transform();
@@ -28,6 +31,12 @@ HouseAdOverlay::Strip BuildStrip(ScreenKit& kit, Transform* parent, const std::s
         // A picture on top, the headline and a line under it.
         strip.swatch = kit.Picture("Swatch", t, kTopCentre, {0, -115}, {size.x - 40, 190},
                                    kit.icons.shade, kPrimary, 18);
+        // The picture keeps its own shape inside the swatch's frame of colour.
+        GameObject* photo = CreateUIObject(kit.scene, "Photo", strip.swatch->transform());
+        ScreenKit::Place(photo, kCentre, {0, 0}, {280, 175});
+        strip.photo = photo->AddComponent<RawImage>();
+        strip.photo->raycastTarget = false;
+        photo->SetActive(false);
         strip.headline =
             kit.Label("Headline", t, "", 44, kBottomCentre, {0, 120}, {size.x - 40, 64});
         strip.line = kit.Label("Line", t, "", 22, kBottomCentre, {0, 46}, {size.x - 40, 82},
@@ -61,13 +70,14 @@ HouseAdOverlay::Announcement HouseAdOverlay::Announce(int creative) {
                            car->m_Color.a > 0 ? car->m_Color : kPrimary, static_cast<int>(i)});
         }
     if (EnvironmentManager* env = EnvironmentManager::Instance())
-        for (const auto& e : env->m_Environments) {
+        for (size_t i = 0; i < env->m_Environments.size(); ++i) {
+            const environment& e = env->m_Environments[i];
             const std::string place = Format::Title(EnvironmentName(e.environmentType));
             const std::string opens =
                 e.m_DistanceToUnlock > 0
                     ? "Opens after " + Format::F1(e.m_DistanceToUnlock) + " km on the road."
                     : "Open to every driver from the first run.";
-            all.push_back({"A NEW ROAD", place, opens, kSecondary});
+            all.push_back({"A NEW ROAD", place, opens, kSecondary, -1, static_cast<int>(i)});
         }
     if (all.empty()) return {"LANE RUSH", "Lane Rush", "The endless traffic racer.", kPrimary};
     return all[static_cast<size_t>(creative) % all.size()];
@@ -91,6 +101,19 @@ std::shared_ptr<Texture> CarPhotograph(int index) {
     auto* picture = button ? button->GetComponent<RawImage>() : nullptr;
     return picture ? picture->texture : nullptr;
 }
+
+// Environment record `index`'s picture, as its card on the environment screen shows it.
+std::shared_ptr<Texture> PlacePicture(int index) {
+    MenuManager* menu = MenuManager::Instance();
+    if (!menu || index < 0) return nullptr;
+    GameObject* card = Ui::ChildAt(menu->m_MenuEnvironmentSelection, {2, index});
+    auto* picture = card ? card->GetComponent<Image>() : nullptr;
+    return picture ? picture->sprite : nullptr;
+}
+
+std::shared_ptr<Texture> PictureOf(const HouseAdOverlay::Announcement& a) {
+    return a.car >= 0 ? CarPhotograph(a.car) : PlacePicture(a.place);
+}
 } // namespace
 
 void HouseAdOverlay::ShowStrip(Strip& strip, const HouseAdBoard::Advert* advert) {
@@ -102,6 +125,13 @@ void HouseAdOverlay::ShowStrip(Strip& strip, const HouseAdBoard::Advert* advert)
     strip.headline->text = a.headline;
     // A banner strip has room for a word of what it is; the tall one for the whole line.
     strip.line->text = advert->format == AdFormat::Banner ? a.kicker : a.line;
+    if (strip.photo) {
+        strip.photo->texture = PictureOf(a);
+        strip.photo->gameObject()->SetActive(strip.photo->texture != nullptr);
+        // A place's card is taller than it is wide; a car's photograph is wide.
+        const Vector2 size = a.car >= 0 ? Vector2(280, 175) : Vector2(140, 175);
+        static_cast<RectTransform*>(strip.photo->transform())->setSizeDelta(size);
+    }
 }
 
 void HouseAdOverlay::ShowFullScreen(const HouseAdBoard::Advert* advert) {
@@ -153,7 +183,7 @@ HouseAdOverlay* BuildHouseAdOverlay(ScreenKit& kit, Transform* canvas) {
     GameObject* full = kit.Screen("FullScreen", t, &shade);
     overlay->m_FullScreen = full;
     Transform* f = full->transform();
-    kit.Card("Card", f, kCentre, {0, 0}, {1380, 820}, kCard, 40);
+    kit.Card("Card", f, kCentre, {0, 0}, {1380, 820}, kAdCard, 40);
     overlay->m_Swatch =
         kit.Picture("Swatch", f, kCentre, {-350, 0}, {600, 600}, kit.icons.shade, kPrimary, 30);
     // The photograph is the garage's (256 x 160), framed by the swatch's colour.

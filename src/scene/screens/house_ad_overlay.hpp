@@ -18,6 +18,8 @@ public:
     struct Strip {
         GameObject* root = nullptr;
         Image* swatch = nullptr;
+        // The tall strip's picture over its swatch: the car's photograph or the place's card.
+        RawImage* photo = nullptr;
         Text* headline = nullptr;
         Text* line = nullptr;
     };
@@ -36,11 +38,13 @@ public:
 
     void Update() override;
 
-    // What advert number `creative` announces; `car` is the index of the car it shows, or -1.
+    // What advert number `creative` announces; `car` is the index of the car it shows and
+    // `place` that of the environment record, or -1.
     struct Announcement {
         std::string kicker, headline, line;
         Color color;
         int car = -1;
+        int place = -1;
     };
     static Announcement Announce(int creative);
     // The app-open card: the player's selected car, waiting in the garage.

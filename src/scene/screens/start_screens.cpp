@@ -181,9 +181,10 @@ void BuildDailyReward(ScreenKit& kit, Transform* canvas, MenuManager& menu) {
         });
     }
     kit.Header(t, "DAILY REWARD", true);
+    // Under the title: the foot of the screen is the start menu's, where its records board
+    // shows through the scrim.
     kit.Label("TxtHint", t, "Come back every day: the reward grows for seven days in a row.",
-              kBodySize - 6, kBottomCentre, {0, 110}, {1400, 60}, TextAnchor::MiddleCenter,
-              kTextDim);
+              kBodySize - 6, kCentre, {0, 270}, {1400, 60}, TextAnchor::MiddleCenter, kTextDim);
     panel->SetActive(false);
 }
 } // namespace

@@ -71,7 +71,8 @@ void BuildWalletAndRewards(ScreenKit& kit, Transform* canvas, MenuManager& menu)
     GameObject* rows = kit.Strip("Rows", t, kCentre, {0, 60}, {860, 320});
     Image* cash = kit.Picture("Cash", rows->transform(), kCentre, {0, 0}, {860, 320}, nullptr,
                               Color(0, 0, 0, 0));
-    kit.Label("TxtAmount", cash->transform(), "0", 110, kCentre, {60, -30}, {560, 140},
+    // The amount reads from just right of the coin, so the two stand as one group.
+    kit.Label("TxtAmount", cash->transform(), "0", 110, kCentre, {180, -30}, {500, 140},
               TextAnchor::MiddleLeft, kCash);
     kit.Picture("Coin", cash->transform(), kCentre, {-150, -30}, {130, 130}, kit.icons.coin, kGold);
     kit.Label("TxtTitle", cash->transform(), "CASH RECEIVED", kHeadingSize, kCentre, {0, 110},
