@@ -19,16 +19,29 @@ build: deps
 run: build
 	./$(BUILD)/lanerush $(ARGS)
 
-test: test-plain test-asan
+ASAN_CONFIGURE = cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANERUSH_WERROR=ON \
+	-DLANERUSH_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+ASAN_CTEST = cd $(ASAN_BUILD) && ASAN_OPTIONS=abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# Every test in both builds. The sanitizer build compiles while the plain suite runs, whose
+# one-process shuffled run leaves most cores free for it; its log is shown if it fails.
+test: build
+	@$(ASAN_CONFIGURE)
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) >$(abspath $(ASAN_BUILD))/build.log 2>&1 & asan=$$!; \
+	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600); plain=$$?; \
+	if ! wait $$asan; then cat $(abspath $(ASAN_BUILD))/build.log; exit 1; fi; \
+	exit $$plain
+	@$(ASAN_CTEST)
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANERUSH_WERROR=ON -DLANERUSH_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+	@$(ASAN_CONFIGURE)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) --timeout 900
+	$(ASAN_CTEST)
 
 bench: build
 	./$(BUILD)/lanerush_bench $(ARGS)
@@ -51,7 +64,7 @@ fuzz: deps
 
 # Long and rough runs, not part of `make test` (scripts/soak.sh says what and how long).
 soak: build
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANERUSH_WERROR=ON -DLANERUSH_SANITIZE=ON $(CMAKE_ARGS) >/dev/null
+	@$(ASAN_CONFIGURE)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target lanerush
 	@BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) scripts/soak.sh
 
