@@ -247,6 +247,8 @@ int main(int argc, char** argv) {
             page->fixedRatio = true;
         }
     }
+    // ?msaa=N asks for that many samples, as LANERUSH_MSAA does on the desktop.
+    if (const std::string m = Get(args, "msaa"); !m.empty()) setenv("LANERUSH_MSAA", m.c_str(), 1);
     // Multisampling on a software rasteriser doubles the frame, as on the desktop.
     if (page->window && page->window->softwareRenderer()) setenv("LANERUSH_MSAA", "0", 0);
     if (page->window) page->renderer = GlRenderer::Create(&error);

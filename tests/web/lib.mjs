@@ -72,7 +72,10 @@ export async function launchBrowser(device = {}) {
 export async function openPage(context, url, errors) {
   const page = context.pages()[0] || await context.newPage();
   const watch = (p) => {
-    p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    // Errors, and the GL errors WebGL reports only as warnings.
+    p.on('console', (m) => {
+      if (m.type() === 'error' || /GL_INVALID|WebGL: /.test(m.text())) errors.push(m.text());
+    });
     p.on('pageerror', (e) => errors.push(String(e)));
   };
   if (!page._lanerushWatched) { watch(page); page._lanerushWatched = true; }

@@ -250,6 +250,15 @@ if (!failed) {
       expect(right > level + 0.5, `tilting right moved the car from ${level} to ${right}`);
       expect(left < right - 0.5, `tilting left moved the car from ${right} to ${left}`);
     });
+    await step('a GPU\'s multisampled picture reaches the screen', async () => {
+      // Phones draw through a multisampled picture, which WebGL copies to the page only between
+      // buffers of one format; SwiftShader draws without unless asked.
+      await page.goto(server.url + '?msaa=4');
+      await waitFor(page, 'the start menu with multisampling', (s) => s.menu === 'Start', 90);
+      await page.waitForTimeout(1500);
+      await shot(page, 'multisampled');
+    });
+
     await step('no error in the phone\'s console', async () => {
       expect(phoneErrors.length === 0, phoneErrors.join('\n'));
     });
