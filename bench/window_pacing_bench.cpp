@@ -72,6 +72,9 @@ void MeasureWindow(benchmark::State& state, std::vector<std::string> args, int f
         state.SetIterationTime(kMeasured / pacing.fps);
     }
     state.counters["cores"] = pacing.cores;
+    // Where the frames came slower than the display's 60 a second (a loaded machine), what the
+    // same CPU a frame would come to at 60.
+    state.counters["cores_at_60"] = pacing.fps > 0 ? pacing.cores * 60 / pacing.fps : 0;
     state.counters["fps"] = pacing.fps;
     state.counters["gap_median_ms"] = pacing.medianMs;
     state.counters["gap_p99_ms"] = pacing.p99Ms;
