@@ -70,7 +70,6 @@ private:
     std::map<std::int32_t, void*> m_pads; // by joystick instance id
     std::array<std::array<bool, 2>, KeyCodeCount> m_held{};
     std::map<std::pair<std::int64_t, std::int64_t>, int> m_fingers;
-    int m_nextFinger = 1;
     bool m_mouseDown = false;
     int m_pointerFinger = -1; // the finger acting as the pointer, or -1
     float m_tilt = 0.0f;
