@@ -167,6 +167,8 @@ void MenuManager::ResetRun() {
     }
     m_RunPaid = {};
     if (TrafficManager* traffic = TrafficManager::Instance()) traffic->ResetTraffic();
+    // The driving screen shows the new run from its first moment, the countdown included.
+    if (cars) cars->ShowSpeedAndDistance();
 }
 
 void MenuManager::PlayAgain() {

@@ -23,8 +23,7 @@ void CarManager::Update() {
     switch (game->m_GameState) {
     case EnumGameState::PLAYING:
         ControlUpdate();
-        Ui::SetText(m_TxtSpeed, Format::Fixed(game->m_GameSpeed * 3.6f, 0) + "Km/h");
-        Ui::SetText(m_TxtDistance, Format::Fixed(game->m_DistanceCovered, 1));
+        ShowSpeedAndDistance();
         break;
     case EnumGameState::ACCIDENT:
         // Falls back at the speed difference to the car it hit (oncoming speeds count negative).
@@ -36,6 +35,13 @@ void CarManager::Update() {
         return;
     }
     SkidMarkStep();
+}
+
+void CarManager::ShowSpeedAndDistance() {
+    const GameManager* game = GameManager::Instance();
+    if (!game) return;
+    Ui::SetText(m_TxtSpeed, Format::Fixed(game->m_GameSpeed * 3.6f, 0) + "Km/h");
+    Ui::SetText(m_TxtDistance, Format::Fixed(game->m_DistanceCovered, 1));
 }
 
 void CarManager::ControlUpdate() {

@@ -23,6 +23,8 @@ public:
 
     Text* m_TxtSpeed = nullptr;
     Text* m_TxtDistance = nullptr;
+    // Writes the driving screen's speed and distance read-outs from the run as it stands.
+    void ShowSpeedAndDistance();
     EnumSteerStates m_SteerState = EnumSteerStates::Nuetral;
     EnumSteerStates tmpSteerState = EnumSteerStates::Nuetral;
     EnumAccelerationStates m_AccelerationState = EnumAccelerationStates::Nuetral;

@@ -243,12 +243,14 @@ TEST_F(GameOverTest, PlayAgainCountsDownAfterEveryPressWithNoAdvertToShow) {
     ASSERT_EQ(GlobalInfo::g_PlayAgainCounter, 2);
     for (int press = 0; press < 2; ++press) {
         SCOPED_TRACE(press);
+        CarManager::Instance()->m_TxtDistance->text = "2.0"; // as the crashed run left it
         ASSERT_TRUE(h->PressButton("Canvas/GameOver/BtnPlayAgain"));
         EXPECT_EQ(GlobalInfo::g_PlayAgainCounter, 3 + press);
         EXPECT_FALSE(Menu().m_PnlLoadingAD->activeSelf());
         EXPECT_EQ(Game().m_timerForPlayStart, 3);
         EXPECT_EQ(Menu().m_Txt321Go->text, "3");
         EXPECT_TRUE(Menu().m_Txt321Go->gameObject()->activeInHierarchy()) << "an unseen countdown";
+        EXPECT_EQ(CarManager::Instance()->m_TxtDistance->text, "0.0") << "the last run's distance";
         EXPECT_EQ(Game().m_DistanceCovered, 0.0f);
         EXPECT_EQ(Game().m_Score, 0);
         // The menu stays the game over until "Go!".
