@@ -105,6 +105,12 @@ void CarManager::ResetCarVitals() {
     }
     CarDriving::SetBrakeLight(car, Color::black());
     car.m_Controls.InitSteeringWheelControl();
+    // Straight means no turn under way either: with the steer state now neutral nothing would
+    // end it, and the next run would drift sideways from the middle of the road by itself.
+    CarControls& c = car.m_Controls;
+    c.turn = 0;
+    c.TurnDirection = 0;
+    c.invokeSteerControls = false;
 }
 
 void CarManager::SetTyresRotation(int CarInd, float angle) {

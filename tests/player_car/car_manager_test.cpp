@@ -336,4 +336,10 @@ TEST_F(CarManagerTest, ResetPutsTheCarBackToItsStartingPose) {
     EXPECT_FALSE(car().m_HeadLights->activeSelf());
     EXPECT_EQ(sounds->m_SoundSourceForHornFencecrash->clip(), nullptr);
     EXPECT_EQ(controls().m_CurrentGear, 3); // gears and blends carry over
+
+    // The next run, with nobody steering, drives straight on from the middle of the road.
+    HoldBrake(false);
+    game->m_GameState = EnumGameState::PLAYING;
+    Step(60);
+    EXPECT_NEAR(CarX(), 0, 1e-4f) << "the last run's turn goes on by itself";
 }
