@@ -3,16 +3,8 @@
 // the game's own input backend, as in the window, into the whole game scene.
 #include "game_flow/game_manager.hpp"
 #include "menus/menu_focus.hpp"
-#include "menus/menu_manager.hpp"
-#include "platform/backends/sdl/sdl_input.hpp"
-#include "platform/backends/sdl/sdl_window.hpp"
-#include "platform/ui.hpp"
 #include "player_car/car_manager.hpp"
-#include "presentation/desktop_controls.hpp"
-#include "scene/game_scene_fixture.hpp"
-#include "support/scoped_env.hpp"
-
-#include <SDL.h>
+#include "render/sdl_game_fixture.hpp"
 
 #include <cmath>
 #include <functional>
@@ -26,46 +18,8 @@ const char* DeviceName(Device d) {
     return d == Device::Mouse ? "mouse" : d == Device::Keyboard ? "keyboard" : "gamepad";
 }
 
-class InputJourneyTest : public GameSceneTest, public ::testing::WithParamInterface<Device> {
+class InputJourneyTest : public SdlGameTest, public ::testing::WithParamInterface<Device> {
 protected:
-    ScopedEnv m_offscreen{"SDL_VIDEODRIVER", "offscreen"};
-    void SetUp() override {
-        GameSceneTest::SetUp();
-        std::string error;
-        WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.vsync = false;
-        window = SdlWindow::Open(o, error);
-        ASSERT_TRUE(window) << error;
-        input = std::make_unique<SdlInput>(*window);
-        Screen::SetSize(window->pixelWidth(), window->pixelHeight());
-        // The desktop game's keys on the driving screen.
-        scene().CreateGameObject("Desktop")->AddComponent<DesktopControls>();
-    }
-    void TearDown() override {
-        input.reset();
-        window.reset();
-        GameSceneTest::TearDown();
-    }
-
-    MenuManager& Menu() { return *MenuManager::Instance(); }
-    EnumMenus Current() { return Menu().m_SelectedMenu; }
-    void Frame(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            input->Step(Harness::kFrameTime);
-            h->Step();
-        }
-    }
-    bool StepUntil(EnumMenus menu, float seconds) {
-        for (float t = 0; Current() != menu && t < seconds; t += Harness::kFrameTime)
-            Frame();
-        return Current() == menu;
-    }
-    void Send(SDL_Event e) {
-        SdlInput::Requests r;
-        input->Handle(e, r);
-    }
     // A key or a gamepad button pressed and let go, a frame each.
     void Tap(SDL_Scancode key, SDL_GameControllerButton pad) {
         SDL_Event e{};
@@ -90,20 +44,6 @@ protected:
     }
     void Back() { Tap(SDL_SCANCODE_ESCAPE, SDL_CONTROLLER_BUTTON_B); }
 
-    // A left click where the control is, in window coordinates (y down).
-    void Click(GameObject* target) {
-        const Vector2 c = static_cast<RectTransform*>(target->transform())->ScreenRect().center();
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(c.x);
-        e.button.y = static_cast<int>(static_cast<float>(window->pixelHeight()) - c.y);
-        Send(e);
-        Frame();
-        e.type = SDL_MOUSEBUTTONUP;
-        Send(e);
-        Frame();
-    }
     // The arrows toward the control, as a player looking at the frame would, then Enter or A.
     void FocusAndPress(GameObject* target) {
         MenuFocus& focus = *MenuFocus::Instance();
@@ -142,9 +82,6 @@ protected:
         else
             FocusAndPress(target);
     }
-
-    std::unique_ptr<SdlWindow> window;
-    std::unique_ptr<SdlInput> input;
 };
 
 TEST_P(InputJourneyTest, ANewPlayerDrivesAndComesBackToTheGarage) {
