@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/headless_loop.hpp"
-#include "app/session_player.hpp"
 #include "game_flow/device_clock.hpp"
+#include "game_flow/session_player.hpp"
 #include "scene/content.hpp"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/session_player.hpp"
+#include "game_flow/session_player.hpp"
 
 #include "game_flow/daily_reward.hpp"
 #include "game_flow/game_manager.hpp"
