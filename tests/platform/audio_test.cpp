@@ -3,6 +3,7 @@
 #include "platform/backends/openal/open_audio.hpp"
 #include "platform/backends/openal/openal_audio_device.hpp"
 #include "platform/scene.hpp"
+#include "support/run_game.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ protected:
         AudioSystem::Get().setMasterVolume(1.0f);
         device = AudioSystem::Get().nullDevice();
         ASSERT_NE(device, nullptr);
+        device->KeepEvents(true);
         car = scene.CreateGameObject("Car");
         source = car->AddComponent<AudioSource>();
     }
@@ -303,6 +305,33 @@ TEST_F(AudioSourceTest, ChangingTheDeviceStopsEverything) {
     EXPECT_FALSE(source->isPlaying());
     source->Play();
     EXPECT_EQ(AudioSystem::Get().nullDevice()->soundingVoices(), 1);
+}
+
+// The game's own silent device (headless, or a window without a sound card) plays on for
+// hours: it keeps its voices and no list of what it played.
+TEST_F(AudioSourceTest, WithoutTheListTheDeviceStillPlaysOutItsVoices) {
+    device->KeepEvents(false);
+    PlayEngineLoop();
+    for (int i = 0; i < 1000; ++i) {
+        source->setPitch(1.0f + 0.001f * static_cast<float>(i % 2));
+        source->PlayOneShot(skid);
+        Run(0.01f);
+    }
+    EXPECT_TRUE(device->events().empty());
+    Run(0.6f); // every skid has run out
+    EXPECT_EQ(device->soundingVoices(), 1) << "the engine loop";
+    source->Stop();
+    EXPECT_EQ(device->soundingVoices(), 0);
+}
+
+TEST(SilentGameTest, AHeadlessSessionHoldsNoListOfItsSounds) {
+    const GameResult r =
+        RunGame({"--headless", "--quick-run", "--autopilot", "--sim-seconds", "20", "--seed", "3",
+                 "--data-dir", testing::TempDir() + "/lanerush-silent-game"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    NullAudioDevice* device = AudioSystem::Get().nullDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->events().empty()) << device->events().size() << " sounds kept";
 }
 
 TEST(OpenAudioTest, FailureFallsBackToSilenceAndSaysSoOnce) {

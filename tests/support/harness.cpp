@@ -26,6 +26,7 @@ Harness::Harness(SceneBuilder builder, uint32_t seed) {
     Application::Reset();
     Application::SetHeadless(true);
     AudioSystem::Get().SetDevice(nullptr);
+    AudioSystem::Get().nullDevice()->KeepEvents(true); // what the tests read of the sound
     Random::InitState(seed);
     m_engine.SetRenderer(&SharedHeadlessRenderer());
     m_engine.Load(std::move(builder));

@@ -79,7 +79,13 @@ int NullAudioDevice::soundingVoices() const {
                                           [](auto& kv) { return kv.second.sounding; }));
 }
 
+void NullAudioDevice::KeepEvents(bool keep) {
+    m_keepEvents = keep;
+    if (!keep) m_events = {};
+}
+
 void NullAudioDevice::Record(const Voice& v, AudioEvent::Kind kind) {
+    if (!m_keepEvents) return;
     m_events.push_back(
         {m_clock, v.source, v.clip, kind, v.params.loop, v.params.pitch, v.params.gain});
 }

@@ -1,4 +1,5 @@
-// The silent device: plays nothing and keeps a readable list of what would have sounded.
+// The silent device: plays nothing, keeps the voices that would be sounding now and, when asked,
+// a readable list of what would have sounded.
 #pragma once
 
 #include "platform/audio/audio_device.hpp"
@@ -31,6 +32,10 @@ public:
     // Moves the clock on and lets sounds that do not loop run out, as a real device would.
     void Update(float unscaledDeltaSeconds) override;
 
+    // The list is off unless switched on (tests do): a silent game runs for hours, and a list of
+    // every start, change and stop would grow for as long.
+    void KeepEvents(bool keep);
+    bool keepsEvents() const { return m_keepEvents; }
     const std::vector<AudioEvent>& events() const { return m_events; }
     void ClearEvents() { m_events.clear(); }
     // Voices that would be sounding now.
@@ -49,6 +54,7 @@ private:
 
     std::unordered_map<VoiceId, Voice> m_voices;
     std::vector<AudioEvent> m_events;
+    bool m_keepEvents = false;
     VoiceId m_next = kNoVoice + 1;
     double m_clock = 0.0;
 };
