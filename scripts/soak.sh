@@ -10,7 +10,9 @@
 #   4. SOAK_LOCKS times a whole-game session on a folder and a second game of each kind on the
 #      same folder, which must be refused in one line with exit code 2; then the first is
 #      killed with SIGKILL and a game on the folder must start at once (no stale lock).
-# Any crash, sanitizer finding or broken store makes it exit 1.
+#   5. Memory over four hours of game time against one minute (scripts/soak_memory.sh).
+# Any crash, sanitizer finding, broken store, lock that does not hold or memory grown past its
+# slack makes it exit 1.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,13 +23,14 @@ SESSIONS=${SOAK_SESSIONS:-1000}
 SESSION_SECONDS=${SOAK_SESSION_SECONDS:-60}
 KILLS=${SOAK_KILLS:-200}
 LOCKS=${SOAK_LOCKS:-50}
-PARTS=${SOAK_PARTS:-"sanitizers sessions kills locks"}
+PARTS=${SOAK_PARTS:-"sanitizers sessions kills locks memory"}
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 crashes=0
 findings=0
 broken=0
+grown=0
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
@@ -183,6 +186,12 @@ locks() {
         "$restarted started at once after the kill"
 }
 
+# Its own script: peak memory of long sessions against short ones.
+memory() {
+    scripts/soak_memory.sh "$BUILD/lanerush" || grown=$((grown + 1))
+}
+
 for part in $PARTS; do "$part"; done
-echo "soak: crashes $crashes, sanitizer findings $findings, broken stores or locks $broken"
-[ $crashes -eq 0 ] && [ $findings -eq 0 ] && [ $broken -eq 0 ]
+echo "soak: crashes $crashes, sanitizer findings $findings, broken stores or locks $broken," \
+    "memory grown $grown"
+[ $crashes -eq 0 ] && [ $findings -eq 0 ] && [ $broken -eq 0 ] && [ $grown -eq 0 ]

@@ -1,6 +1,7 @@
 #include "platform/scene/scene.hpp"
 
 #include "platform/log.hpp"
+#include "platform/process_memory.hpp"
 #include "platform/scene/instance.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/time.hpp"
@@ -40,6 +41,8 @@ void Scene::SetActive(Scene* scene) {
 void Scene::Load(SceneBuilder builder) {
     m_builder = std::move(builder);
     Clear(true);
+    // What the old scene held goes back before the new one is built over its holes.
+    ProcessMemory::GiveBackFreed();
     m_loading = true;
     if (m_builder) m_builder(*this);
     m_loading = false;
