@@ -31,17 +31,13 @@
 #include <cstdio>
 
 namespace {
+using Format::Number;
+
 constexpr Format::Named<EnumGameState> kStateNames[] = {
     {EnumGameState::STARTING, "STARTING"}, {EnumGameState::PLAYING, "PLAYING"},
     {EnumGameState::PAUSED, "PAUSED"},     {EnumGameState::ACCIDENT, "ACCIDENT"},
     {EnumGameState::GAMEOVER, "GAMEOVER"},
 };
-
-template <class T> std::string Number(T v) {
-    std::array<char, 48> buf{};
-    auto [end, ec] = Format::ToChars(buf.data(), buf.data() + buf.size(), v);
-    return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
-}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "lanerush: %s\n", message.c_str());

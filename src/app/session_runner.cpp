@@ -30,12 +30,7 @@
 #include <system_error>
 
 namespace {
-
-template <class T> std::string Number(T v) {
-    std::array<char, 48> buf{};
-    auto [end, ec] = Format::ToChars(buf.data(), buf.data() + buf.size(), v);
-    return ec == std::errc() ? std::string(buf.data(), end) : std::string("0");
-}
+using Format::Number;
 
 // A CSV field: quoted when it holds a comma, a quote or a line break.
 std::string Field(const std::string& s) {

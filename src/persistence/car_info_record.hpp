@@ -8,6 +8,9 @@
 #include <vector>
 
 class Car;
+namespace SavedRange {
+class Damage;
+}
 
 namespace CarInfoRecord {
 inline constexpr int kTyreFlags = 11;
@@ -23,6 +26,9 @@ std::string Default(const Car& car, int index);
 // Reads a record leniently (unreadable numbers are 0) and applies it to the car its first
 // field names. A record naming no car changes nothing; tyre flags past the car's tyres are
 // dropped. The first car (index 0) is never locked by a record. Each says so in one line on
-// stderr.
-void Apply(const std::string& record, const std::vector<std::shared_ptr<Car>>& cars);
+// stderr. A field outside its range (an upgrade past the car's cap, a paint channel past 1, a
+// tyre flag other than 0 or 1, a negative figure) reads as the default record's and is added to
+// `damage` named after `key`; without `damage` they are said in one line at the end.
+void Apply(const std::string& record, const std::vector<std::shared_ptr<Car>>& cars,
+           SavedRange::Damage* damage = nullptr, const std::string& key = "");
 } // namespace CarInfoRecord

@@ -8,6 +8,10 @@
 
 #include <string>
 
+namespace SavedRange {
+class Damage;
+}
+
 // The member names are the saved keys; the values are never stored.
 enum class enumPlayerPrefsData : int {
     ALL = 0,
@@ -55,10 +59,12 @@ public:
     // The car info record of the car at CarID of the car list ("" when there is none); writes
     // nothing itself.
     std::string SetCarInfoinPlayerPrefs(int CarID);
-    // Applies one car info record to the car it names.
-    void GetCarInfoFromPlayerPrefs(std::string CarInfo);
+    // Applies one car info record to the car it names; fields out of their range go into
+    // `damage` named after `key` (or are said at once without it).
+    void GetCarInfoFromPlayerPrefs(std::string CarInfo, SavedRange::Damage* damage = nullptr,
+                                   const std::string& key = "");
 
     // The saved m_Locked of an environment, by the name of its type: 1 (available) for CITY
-    // and 0 for the others when never saved.
+    // and 0 for the others when never saved or damaged (neither 0 nor 1).
     static int GetEnvironmentLocked(const std::string& environmentType);
 };

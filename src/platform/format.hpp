@@ -3,11 +3,13 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Format {
@@ -73,6 +75,15 @@ std::to_chars_result ToChars(char* first, char* last, float value);  // shortest
 std::to_chars_result ToChars(char* first, char* last, double value); // shortest
 template <std::integral T> std::to_chars_result ToChars(char* first, char* last, T value) {
     return std::to_chars(first, last, value);
+}
+// A number for a summary or report that tools read (JSON, CSV): the shortest text that reads
+// back the same, and "null" for NaN and the infinities, which JSON has no number for.
+template <class T> std::string Number(T value) {
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return "null";
+    char buf[48];
+    auto [end, ec] = ToChars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 // Fixed notation: the shortest digits that read back the same, or `decimals` of them.
 std::to_chars_result ToCharsFixed(char* first, char* last, float value);

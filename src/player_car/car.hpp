@@ -68,6 +68,8 @@ public:
     int PitchDirection = 1; // +1 after braking (nose dips), -1 while accelerating
 
     // Upgrade caps: speed in m/s, brakes and handling as the displayed ratings.
+    static constexpr float kHandlingRatingScale = 10.0f; // rating of a TurnLimit
+    static constexpr float kBrakeRatingScale = 3.0f;     // rating of a m_BreakDeccleration
     float m_CarMaxUpgradableSpeed = 0;
     float m_CarMaxUpgradableBrakes = 0;
     float m_CarMaxUpgradableHandling = 0;

@@ -12,8 +12,8 @@ namespace {
 constexpr float kSpeedStep = 2.7f;     // m/s (9.72 km/h)
 constexpr float kHandlingStep = 0.08f; // TurnLimit; the rating moves by 0.8
 constexpr float kBrakeStep = 2.0f;     // m/s²; the rating moves by 6
-constexpr float kHandlingRatingScale = 10.0f;
-constexpr float kBrakeRatingScale = 3.0f;
+constexpr float kHandlingRatingScale = CarControls::kHandlingRatingScale;
+constexpr float kBrakeRatingScale = CarControls::kBrakeRatingScale;
 
 // Charges for a completed purchase and saves the car's record and the cash at once.
 void Charge(int price) {

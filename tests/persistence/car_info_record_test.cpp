@@ -2,6 +2,7 @@
 #include "persistence/car_info_record.hpp"
 
 #include "persistence/decimal_comma_locale.hpp"
+#include "persistence/saved_range.hpp"
 #include "persistence/saved_text.hpp"
 #include "platform/render/material.hpp"
 #include "player_car/car.hpp"
@@ -14,18 +15,24 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-// A garage car as the builder makes one: configured speed 50, handling 3, brakes 8, painted
-// (0.8, 0.1, 0.1) on both body materials, 11 tyre styles with the first owned.
+// A garage car as the builder makes one: configured speed 50 (from 10, upgradable to 70),
+// handling 3 (to 4), brakes 8 (to 15), painted (0.8, 0.1, 0.1) on both body materials, 11 tyre
+// styles with the first owned.
 std::shared_ptr<Car> ConfiguredCar(int id, size_t tyreStyles = 11) {
     auto car = std::make_shared<Car>();
     car->m_CarID = id;
+    car->m_Controls.m_CarMinSpeed = 10;
     car->m_Controls.m_CarMaxSpeed = 50;
     car->m_Controls.TurnLimit = 3;
     car->m_Controls.m_BreakDeccleration = 8;
+    car->m_Controls.m_CarMaxUpgradableSpeed = 70;
+    car->m_Controls.m_CarMaxUpgradableHandling = 40;
+    car->m_Controls.m_CarMaxUpgradableBrakes = 45;
     car->m_Color = Color(0.8f, 0.1f, 0.1f, 1);
     car->m_BodyColor = std::make_shared<Material>();
     car->m_BodyColor->SetColor("_Color", car->m_Color);
@@ -122,7 +129,7 @@ TEST(CarInfoRecordTest, TheDefaultRecordBuysOnlyTheFirstCarAndKeepsTheConfigurat
     }
 }
 
-TEST(CarInfoRecordTest, ReadsLenientlyAndOnlyAsFarAsTheRecordReaches) {
+TEST(CarInfoRecordTest, ReadsLenientlyWithinRangesAndOnlyAsFarAsTheRecordReaches) {
     struct Case {
         const char* record;
         bool locked;
@@ -133,13 +140,24 @@ TEST(CarInfoRecordTest, ReadsLenientlyAndOnlyAsFarAsTheRecordReaches) {
         float mileage;
         int closeCalls;
         float topSpeed;
+        std::vector<std::string> damaged; // said in one line
     };
     const Color configured(0.8f, 0.1f, 0.1f, 1);
     const std::vector<int> start = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const Case cases[] = {
         // Zeros keep the configured upgrades; one tyre flag changes one entry.
-        {"1:1:0:0:0:0.2,0.4,0.6:1:0:0:0:0", false, 50, 3, 8, Color(0.2f, 0.4f, 0.6f, 1), start, 0,
-         0, 0, 0},
+        {"1:1:0:0:0:0.2,0.4,0.6:1:0:0:0:0",
+         false,
+         50,
+         3,
+         8,
+         Color(0.2f, 0.4f, 0.6f, 1),
+         start,
+         0,
+         0,
+         0,
+         0,
+         {}},
         // Unreadable numbers are 0: a locked car, configured upgrades, blue 0, tyre 0 not bought.
         {"1:yes:1,5:fast::1,0.5:x,1:2:3.5:4:5",
          true,
@@ -151,18 +169,108 @@ TEST(CarInfoRecordTest, ReadsLenientlyAndOnlyAsFarAsTheRecordReaches) {
          2,
          3.5f,
          4,
-         5},
-        // Negative speeds are still numbers; parts past the third colour are ignored.
-        {"1:7:-4:2e1:0.5:0,0,1,0.5", false, -4, 20, 0.5f, Color(0, 0, 1, 1), start, 0, 0, 0, 99},
+         5,
+         {}},
+        // Parts past the third colour are ignored.
+        {"1:7:60:2e0:0.5:0,0,1,0.5", false, 60, 2, 0.5f, Color(0, 0, 1, 1), start, 0, 0, 0, 99, {}},
         // Stops after the bought flag; pieces past the eleventh are ignored.
-        {"1:1", false, 50, 3, 8, configured, start, 0, 0, 0, 99},
-        {"1:1:0:0:0:1,1,1:1:0:0:0:0:junk:more", false, 50, 3, 8, Color(1, 1, 1, 1), start, 0, 0, 0,
-         0},
+        {"1:1", false, 50, 3, 8, configured, start, 0, 0, 0, 99, {}},
+        {"1:1:0:0:0:1,1,1:1:0:0:0:0:junk:more",
+         false,
+         50,
+         3,
+         8,
+         Color(1, 1, 1, 1),
+         start,
+         0,
+         0,
+         0,
+         0,
+         {}},
+        // At the caps and the edges of every range: all kept.
+        {"1:1:70:4:15:0,1,1:0,1:10:10000000:2147483647:540",
+         false,
+         70,
+         4,
+         15,
+         Color(0, 1, 1, 1),
+         {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         10,
+         1e7f,
+         2147483647,
+         540,
+         {}},
+        // Upgrades past the car's caps, or not above its least speed, keep the configured ones.
+        {"1:1:999999999:4.5:16",
+         false,
+         50,
+         3,
+         8,
+         configured,
+         start,
+         0,
+         0,
+         0,
+         99,
+         {"top speed 999999999", "handling 4.5", "brakes 16"}},
+        {"1:1:10:-1:-8",
+         false,
+         50,
+         3,
+         8,
+         configured,
+         start,
+         0,
+         0,
+         0,
+         99,
+         {"top speed 10", "handling -1", "brakes -8"}},
+        // A paint channel past 1 paints the configured colour; a flag other than 0 or 1 reads as
+        // the default record's flag.
+        {"1:1:0:0:0:1.5,0,0:2,1,-1",
+         false,
+         50,
+         3,
+         8,
+         configured,
+         {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         0,
+         0,
+         0,
+         99,
+         {"paint 1.5,0,0", "tyre flag 0 2", "tyre flag 2 -1"}},
+        // Figures out of range read as 0; the top speed driven, which the default record leaves,
+        // stays.
+        {"1:1:0:0:0:1,1,1:1:11:-100:-5:1e9",
+         false,
+         50,
+         3,
+         8,
+         Color(1, 1, 1, 1),
+         start,
+         0,
+         0,
+         0,
+         99,
+         {"fitted tyre 11", "distance -100", "close calls -5", "top speed driven 1e9"}},
+        {"1:1:0:0:0:1,1,1:1:-1:1e30:0:541",
+         false,
+         50,
+         3,
+         8,
+         Color(1, 1, 1, 1),
+         start,
+         0,
+         0,
+         0,
+         99,
+         {"fitted tyre -1", "distance 1e30", "top speed driven 541"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         auto garage = Garage(2);
-        CarInfoRecord::Apply(c.record, garage);
+        SavedRange::Damage damage;
+        CarInfoRecord::Apply(c.record, garage, &damage);
         const Car& car = *garage[1];
         EXPECT_EQ(car.m_CarLocked, c.locked);
         EXPECT_EQ(car.m_Controls.m_CarMaxSpeed, c.maxSpeed);
@@ -174,6 +282,13 @@ TEST(CarInfoRecordTest, ReadsLenientlyAndOnlyAsFarAsTheRecordReaches) {
         EXPECT_EQ(car.m_Milleage, c.mileage);
         EXPECT_EQ(car.m_CloseCalls, c.closeCalls);
         EXPECT_EQ(car.m_TopSpeedDriven, c.topSpeed);
+        EXPECT_EQ(damage.items(), c.damaged);
+
+        // Read on its own, a record says its damage in one line.
+        testing::internal::CaptureStderr();
+        CarInfoRecord::Apply(c.record, Garage(2));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.damaged.empty() ? 0 : 1) << err;
     }
 }
 

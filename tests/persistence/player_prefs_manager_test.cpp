@@ -6,6 +6,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/screen.hpp"
 #include "support/game_state.hpp"
+#include "support/run_game.hpp"
 #include "support/test_scene.hpp"
 #include "world/environment_manager.hpp"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -393,4 +395,117 @@ TEST_F(PrefsLaunchTest, EnvironmentLocksSaveUnderTheirNamesAndLoadBack) {
               (std::map<std::string, int>{
                   {"CITY", 0}, {"DESERT", 1}, {"GREEN_VILLAGE", 0}, {"JUNGLE", 0}, {"SNOWY", 0}}));
 }
+TEST_F(PrefsLaunchTest, ValuesLoadWithinTheirRangesAndOutOfThemAsTheirDefaultsWithOneNotice) {
+    const float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* key;
+        bool damaged;
+        std::function<void()> store;
+        std::function<void()> expect;
+    } cases[] = {
+        {"Money", true, [] { PlayerPrefs::SetInt("Money", -5); },
+         [] { EXPECT_EQ(GlobalInfo::g_Money, 250); }},
+        {"Money", false, [] { PlayerPrefs::SetInt("Money", 2147483647); },
+         [] { EXPECT_EQ(GlobalInfo::g_Money, 2147483647); }},
+        {"Coins", true, [] { PlayerPrefs::SetInt("Coins", -3); },
+         [] { EXPECT_EQ(GlobalInfo::g_Coins, 10); }},
+        {"Coins", false, [] { PlayerPrefs::SetInt("Coins", 0); },
+         [] { EXPECT_EQ(GlobalInfo::g_Coins, 0); }},
+        {"HighScore", true, [] { PlayerPrefs::SetInt("HighScore", -1); },
+         [] { EXPECT_EQ(GlobalInfo::g_HighScore, 0); }},
+        {"TotalDistanceCovered", true,
+         [] { PlayerPrefs::SetFloat("TotalDistanceCovered", -100.0f); },
+         [] { EXPECT_EQ(GlobalInfo::g_TotalDistanceCovered, 0.0f); }},
+        {"TotalDistanceCovered", true, [] { PlayerPrefs::SetFloat("TotalDistanceCovered", 1e30f); },
+         [] { EXPECT_EQ(GlobalInfo::g_TotalDistanceCovered, 0.0f); }},
+        {"TotalDistanceCovered", true, [=] { PlayerPrefs::SetFloat("TotalDistanceCovered", kInf); },
+         [] { EXPECT_EQ(GlobalInfo::g_TotalDistanceCovered, 0.0f); }},
+        {"TotalDistanceCovered", false, [] { PlayerPrefs::SetFloat("TotalDistanceCovered", 1e7f); },
+         [] { EXPECT_EQ(GlobalInfo::g_TotalDistanceCovered, 1e7f); }},
+        {"MusicVol", true, [] { PlayerPrefs::SetFloat("MusicVol", 1.5f); },
+         [] { EXPECT_EQ(GlobalInfo::g_MusicVolume, 0.75f); }},
+        {"MusicVol", false, [] { PlayerPrefs::SetFloat("MusicVol", 0.0f); },
+         [] { EXPECT_EQ(GlobalInfo::g_MusicVolume, 0.0f); }},
+        {"SoundVol", true, [=] { PlayerPrefs::SetFloat("SoundVol", -kInf); },
+         [] { EXPECT_EQ(GlobalInfo::g_SoundVolume, 0.75f); }},
+        {"SoundVol", false, [] { PlayerPrefs::SetFloat("SoundVol", 1.0f); },
+         [] { EXPECT_EQ(GlobalInfo::g_SoundVolume, 1.0f); }},
+        // The launch has no accelerometer: a fresh install steers with the buttons.
+        {"SteerControl", true, [] { PlayerPrefs::SetInt("SteerControl", 7); },
+         [] { EXPECT_EQ(GlobalInfo::g_SteerControl, enumSteeringControls::ButtonControls); }},
+        {"AccelerateControl", true, [] { PlayerPrefs::SetInt("AccelerateControl", -1); },
+         [] { EXPECT_EQ(GlobalInfo::g_AccelerationControl, enumAccelerationControls::Auto); }},
+        {"TrafficDensity", true, [] { PlayerPrefs::SetInt("TrafficDensity", 1000); },
+         [] { EXPECT_EQ(GlobalInfo::g_TrafficDensity, 6); }},
+        {"TrafficDensity", false, [] { PlayerPrefs::SetInt("TrafficDensity", 40); },
+         [] { EXPECT_EQ(GlobalInfo::g_TrafficDensity, 40); }},
+        // Two cars: 0 and 1.
+        {"LastSelCar", true, [] { PlayerPrefs::SetInt("LastSelCar", 2); },
+         [] { EXPECT_EQ(GlobalInfo::g_LastSelectedCar, 0); }},
+        {"LastSelCar", false, [] { PlayerPrefs::SetInt("LastSelCar", 1); },
+         [] { EXPECT_EQ(GlobalInfo::g_LastSelectedCar, 1); }},
+        {"SNOWY", true, [] { PlayerPrefs::SetInt("SNOWY", 7); },
+         [this] { EXPECT_EQ(Locks()["SNOWY"], 0); }},
+        {"CITY", true, [] { PlayerPrefs::SetInt("CITY", -1); },
+         [this] { EXPECT_EQ(Locks()["CITY"], 1); }},
+        // The second car is configured at 60 m/s and upgrades to 70, handling to 4.
+        {"CarsInfo1 top speed", true, [] { PlayerPrefs::SetString("CarsInfo1", "1:1:999999999"); },
+         [this] {
+             EXPECT_EQ(Car1().m_Controls.m_CarMaxSpeed, 60);
+             EXPECT_FALSE(Car1().m_CarLocked) << "the rest of the record is kept";
+         }},
+        {"CarsInfo1", false, [] { PlayerPrefs::SetString("CarsInfo1", "1:1:70:4"); },
+         [this] {
+             EXPECT_EQ(Car1().m_Controls.m_CarMaxSpeed, 70);
+             EXPECT_EQ(Car1().m_Controls.TurnLimit, 4);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.damaged ? " damaged" : " at its edge"));
+        Quit();
+        std::filesystem::remove_all(File());
+        Store([&] {
+            c.store();
+            PlayerPrefs::SetInt("HighScore", PlayerPrefs::GetInt("HighScore", 40));
+            PlayerPrefs::SetFloat("MusicVol", PlayerPrefs::GetFloat("MusicVol", 0.5f));
+        });
+        testing::internal::CaptureStderr();
+        Launch();
+        const std::string err = testing::internal::GetCapturedStderr();
+        c.expect();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.damaged ? 1 : 0) << err;
+        if (c.damaged) {
+            EXPECT_NE(err.find(c.key), std::string::npos) << err;
+        }
+        // The rest of the store is kept.
+        if (std::string(c.key) != "HighScore") {
+            EXPECT_EQ(GlobalInfo::g_HighScore, 40);
+        }
+        if (std::string(c.key) != "MusicVol") {
+            EXPECT_EQ(GlobalInfo::g_MusicVolume, 0.5f);
+        }
+    }
+}
 } // namespace
+
+// A session on a store whose lifetime distance is infinite: it plays from 0 and its summary is
+// JSON ("inf" is not a JSON number).
+TEST(DamagedStoreSessionTest, AnInfiniteDistanceReadsAsNoneAndTheSummaryStaysJson) {
+    const std::string dir = testing::TempDir() + "/lanerush-infinite-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    PlayerPrefs::Open(dir + "/prefs.sqlite3");
+    PlayerPrefs::SetFloat("TotalDistanceCovered", std::numeric_limits<float>::infinity());
+    PlayerPrefs::SetInt("Money", 777);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+
+    const GameResult r = RunGame(
+        {"--headless", "--autopilot", "--frames", "5", "--summary", "json", "--data-dir", dir});
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"total_distance_km\": 0,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"money\": 777,"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("TotalDistanceCovered inf"), std::string::npos) << r.err;
+}

@@ -41,6 +41,16 @@ TEST(FormatTest, WholeAndShortestNumbersArePlainDecimal) {
     EXPECT_EQ(Format::Shortest(-0.0f), "0");
 }
 
+TEST(FormatTest, NumbersForToolsAreJsonNumbersOrNull) {
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(Format::Number(259.7934f), "259.7934");
+    EXPECT_EQ(Format::Number(12.383333333333333), "12.383333333333333");
+    EXPECT_EQ(Format::Number(-2147483647 - 1), "-2147483648");
+    for (float v : {inf, -inf, std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_EQ(Format::Number(v), "null") << v;
+    EXPECT_EQ(Format::Number(static_cast<double>(inf)), "null");
+}
+
 TEST(FormatTest, APointWhateverTheLocaleSays) {
     DecimalCommaLocale comma;
     if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale on this system";
