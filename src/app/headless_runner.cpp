@@ -101,8 +101,7 @@ QuickRunSummary RunQuickRun(const GameContent& content, const QuickRunOptions& o
     const QuickRunChoices& choices = options.choices;
     SceneBuilder builder;
     if (SessionTape::WindowSession()) // a window's recording, played here
-        builder = options.quickRun ? DriveSceneBuilder(content, {choices.steering, choices.traffic,
-                                                                 choices.density, std::nullopt})
+        builder = options.quickRun ? DriveSceneBuilder(content, choices)
                                    : GameSceneBuilder(content, options.menu);
     else
         builder = [&](Scene& scene) {

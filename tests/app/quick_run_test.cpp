@@ -1,6 +1,8 @@
 // The headless command line: the quick run's and the autopilot session's summaries and report,
 // bad options and bad content.
 #include "app/command_line.hpp"
+#include "app/headless_loop.hpp"
+#include "app/headless_runner.hpp"
 #include "app/replay.hpp"
 #include "app/session_runner.hpp"
 #include "app/version.hpp"
@@ -13,6 +15,7 @@
 #include "support/game_state.hpp"
 #include "support/run_game.hpp"
 #include "support/scoped_env.hpp"
+#include "world/environment_manager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +172,42 @@ TEST_F(QuickRunTest, AQuickRunNeverAsksForADriverName) {
     const GameResult r = Run({"--replay", file, "--headless", "--summary", "json"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\"state\": \"PAUSED\""), std::string::npos) << r.out;
+}
+
+// A window's quick run recorded with --environment drives there again when played headless.
+TEST_F(QuickRunTest, AWindowsRecordingPlaysHeadlessInTheEnvironmentItWasRecordedIn) {
+    Replay r;
+    r.version = LaneRushVersion();
+    r.content = ContentHash(DefaultContentDir());
+    r.seed = 3;
+    r.session = "window";
+    r.options = {"--quick-run", "--environment", "snowy"};
+    r.clock = {2026, 6, 1, 12, 0, 0};
+    r.frames.assign(60, ReplayFrame{1.0f / 60.0f, {}});
+    const std::string data = (m_dir / "data").string();
+    const char* argv[] = {"lanerush", "--headless", "--quick-run", "--environment", "snowy",
+                          "--frames", "60",         "--data-dir",  data.c_str()};
+    std::string error;
+    std::optional<Options> opts =
+        ParseOptions(static_cast<int>(std::size(argv)), const_cast<char**>(argv), error);
+    ASSERT_TRUE(opts) << error;
+
+    std::optional<EnumEnvironment> drove;
+    {
+        SessionTape tape(&r, nullptr);
+        const int code = RunHeadlessSession(*opts, [&](SceneBuilder build, SessionFrames frames) {
+            frames.afterFrame = [&drove, inner = frames.afterFrame] {
+                if (EnvironmentManager* world = EnvironmentManager::Instance())
+                    if (world->m_SelectedEnvironment)
+                        drove = world->m_SelectedEnvironment->environmentType;
+                return inner && inner();
+            };
+            return RunFramesHeadless(std::move(build), frames);
+        });
+        ASSERT_EQ(code, 0);
+    }
+    ASSERT_TRUE(drove);
+    EXPECT_EQ(EnvironmentName(*drove), std::string("SNOWY"));
 }
 
 TEST_F(QuickRunTest, BadOptionsExitWithTwoAndOneLine) {
