@@ -1,7 +1,10 @@
 #include "persistence/saved_range.hpp"
 
+#include "platform/format.hpp"
+
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace SavedRange {
@@ -10,7 +13,7 @@ std::string ValueText(float v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     std::array<char, 32> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    auto [end, ec] = Format::ToChars(buf.data(), buf.data() + buf.size(), v);
     return ec == std::errc() ? std::string(buf.data(), end) : std::string("?");
 }
 
