@@ -2,6 +2,7 @@
 
 #include "menus/menu_manager.hpp"
 #include "platform/format.hpp"
+#include "traffic/traffic_manager.hpp"
 #include "world/environment_manager.hpp"
 
 #include <charconv>
@@ -11,8 +12,6 @@
 #include <set>
 
 namespace {
-// Twenty live cars each way in two-way traffic.
-constexpr int kMaxDensity = 40;
 
 bool ParseUnsigned(const char* s, unsigned& out) {
     auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
@@ -203,9 +202,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--density") {
             int n;
             if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, n) || n < 0 || n > kMaxDensity) {
-                error = "--density needs a whole number from 0 to " + std::to_string(kMaxDensity) +
-                        ", not '" + std::string(v) + "'";
+            if (!ParseInt(v, n) || n < 0 || n > TrafficManager::kMostDensity) {
+                error = "--density needs a whole number from 0 to " +
+                        std::to_string(TrafficManager::kMostDensity) + ", not '" + std::string(v) +
+                        "'";
                 return std::nullopt;
             }
             o.density = n;

@@ -9,6 +9,7 @@
 #include "platform/input.hpp"
 #include "platform/prefs.hpp"
 #include "player_car/car_manager.hpp"
+#include "traffic/traffic_manager.hpp"
 #include "world/environment_manager.hpp"
 
 #include <string>
@@ -21,8 +22,6 @@ using SavedRange::Range;
 
 constexpr const char* kTyresAllLocked = "1:0:0:0:0:0:0:0";
 constexpr double kMostInt = 2147483647.0;
-// As many cars as the traffic is made for; the settings slider stays well inside it.
-constexpr double kMostTraffic = 40.0;
 
 // Where a key's value lives in memory. Booleans are saved as 1 and 0; enumerations as their
 // values.
@@ -293,7 +292,7 @@ const SavedKey kSavedKeys[] = {
      .name = "TrafficDensity",
      .field = &GlobalInfo::g_TrafficDensity,
      .fallback = 6,
-     .range = {0.0, kMostTraffic}},
+     .range = {0.0, double{TrafficManager::kMostDensity}}},
     // Saved from the horn hint; loaded into both.
     {.key = K::TutorialDone,
      .name = "TutorialDone",

@@ -40,6 +40,9 @@ public:
     // Cars that made it onto the road since the scene started: a copy removed in the frame it
     // was made (placed beyond the removal line) is not counted.
     int m_TrafficSpawned = 0;
+    // The densest traffic the road is made for: twenty live cars each way in two-way traffic.
+    // The settings slider stays well inside it; a run's override and a saved value may reach it.
+    static constexpr int kMostDensity = 40;
     // A density for this run only (a quick run's override), never saved; -1 for the saved one.
     int m_RunDensity = -1;
 

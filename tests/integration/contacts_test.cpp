@@ -13,6 +13,7 @@
 #include "player_car/car_manager.hpp"
 #include "scene/content.hpp"
 #include "scene/game_scene.hpp"
+#include "support/game_state.hpp"
 #include "support/harness.hpp"
 #include "traffic/traffic_manager.hpp"
 
@@ -47,10 +48,7 @@ private:
 class ContactsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
-        Screen::Reset();
-        RenderSettings::Reset();
+        ResetGameState();
         content = LoadGameContent(DefaultContentDir());
         h = std::make_unique<Harness>([this](Scene& scene) { BuildGameScene(scene, content); });
         h->Step();
@@ -62,10 +60,7 @@ protected:
     }
     void TearDown() override {
         h.reset();
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
-        Screen::Reset();
-        RenderSettings::Reset();
+        ResetGameState();
     }
     static GameManager& Game() { return *GameManager::Instance(); }
     static CarManager& Cars() { return *CarManager::Instance(); }

@@ -9,6 +9,7 @@
 #include "player_car/car_manager.hpp"
 #include "scene/content.hpp"
 #include "scene/game_scene.hpp"
+#include "support/game_state.hpp"
 #include "support/harness.hpp"
 #include "world/environment_manager.hpp"
 
@@ -64,19 +65,13 @@ protected:
     }
     void TearDown() override {
         h.reset();
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
-        Screen::Reset();
-        RenderSettings::Reset();
+        ResetGameState();
         fs::remove_all(m_dir);
     }
     // A new launch on the store file: nothing carried over in memory.
     void Launch() {
         h.reset();
-        GlobalInfo::ResetToClassLoadValues();
-        PlayerPrefs::Close();
-        Screen::Reset();
-        RenderSettings::Reset();
+        ResetGameState();
         PlayerPrefs::Open((m_dir / "prefs.sqlite3").string());
         h = std::make_unique<Harness>([this](Scene& scene) { BuildGameScene(scene, content); });
         h->Step();
